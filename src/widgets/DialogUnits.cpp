@@ -1,4 +1,4 @@
-#include "app/layout/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QWidget>
