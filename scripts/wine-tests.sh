@@ -35,12 +35,11 @@ WINEPREFIX=$(mktemp -d /tmp/lark-wine.XXXXXX)
 export WINEPREFIX
 # Wine lists the machine's fonts beside its own, and Qt for Windows, asking for the dialog font,
 # lands on DejaVu Math TeX Gyre, whose line height hides the text of every line edit. Wine's own
-# fonts, DejaVu Sans and, for the full-width colon after "CPI Levels", Nuosu SIL stand in for a
-# Windows machine's. Set before the prefix is made: Wine keeps its font list there.
+# fonts and DejaVu Sans stand in for a Windows machine's. Set before the prefix is made: Wine keeps
+# its font list there.
 fonts=$WINEPREFIX.fonts
 mkdir -p "$fonts"
-ln -s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
-    /usr/share/fonts/truetype/nuosusil/NuosuSIL-Regular.ttf "$fonts/"
+ln -s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/"
 printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n' \
     "$fonts" "$fonts" >"$fonts/fonts.conf"
 export FONTCONFIG_FILE=$fonts/fonts.conf

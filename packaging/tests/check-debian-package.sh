@@ -74,8 +74,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Section) ]] || fail "no Section"
 
 depends=$(field Depends)
-# The font that draws the full-width colon of "CPI Levels"; dpkg-shlibdeps finds the libraries.
-for dependency in fonts-sil-nuosusil libhidapi-hidraw0 libudev1 libqt6core6 libqt6widgets6 libc6; do
+# dpkg-shlibdeps finds the libraries.
+for dependency in libhidapi-hidraw0 libudev1 libqt6core6 libqt6widgets6 libc6; do
   [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 

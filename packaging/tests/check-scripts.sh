@@ -56,7 +56,7 @@ done
 # The packages each group asks for: group...|some it must ask for|some it must not
 queried() { sed -n 's/^dpkg-query .* \([^ ]*\)$/\1/p' "$calls"; }
 groups=(
-  "demo|cmake qt6-base-dev fonts-sil-nuosusil|libgtest-dev xvfb lintian clang g++-mingw-w64-x86-64-posix"
+  "demo|cmake qt6-base-dev qt6-translations-l10n|libgtest-dev xvfb lintian clang g++-mingw-w64-x86-64-posix"
   "test|cmake libgtest-dev xvfb python3-pyatspi|lintian clang fuse3 wine"
   "package|cmake libgtest-dev debhelper lintian|clang fuse3 g++-mingw-w64-x86-64-posix"
   "windows|cmake g++-mingw-w64-x86-64-posix googletest|qt6-base-dev libgtest-dev"

@@ -1,5 +1,7 @@
 #include "widgets/DialogUnits.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -22,6 +24,13 @@ QFont DialogUnits::dialogFont()
     QFont font(QStringLiteral("MS Shell Dlg"));
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
+    // The captions' full-width colon from a face of our own, ahead of the system's fallback: the
+    // usual sans faces lack it, and the system would read in a CJK face of megabytes for it, or
+    // draw a box. The resolved family goes first so that ours never becomes the text face.
+    static const bool punctuation = QFontDatabase::addApplicationFont(
+                                        QStringLiteral(":/lark-config/fonts/LarkDialogPunctuation.ttf")) >= 0;
+    if (punctuation)
+        font.setFamilies({QFontInfo(font).family(), QStringLiteral("Lark Dialog Punctuation")});
     return font;
 }
 

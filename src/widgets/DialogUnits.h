@@ -16,7 +16,8 @@ public:
     DialogUnits();  // the dialog font
     explicit DialogUnits(const QFont& font);
 
-    // "MS Shell Dlg" 8 pt; resolves to the system sans where that face is missing.
+    // "MS Shell Dlg" 8 pt; resolves to the system sans where that face is missing. The full-width
+    // colon comes from the window's own punctuation face.
     static QFont dialogFont();
 
     int x(int units) const;
