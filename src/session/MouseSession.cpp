@@ -30,7 +30,7 @@ constexpr unsigned kArrivalReadGapMs = 100;
 MouseSession::MouseSession(HidBackend& backend, Sleeper& sleeper)
     : backend_(backend), sleeper_(sleeper), link_(backend, sleeper)
 {
-    link_.setStopFlag(&stopping_);
+    link_.setStopFlag(&linkStop_);
     model_.setDefaults();
 }
 
@@ -48,6 +48,22 @@ void MouseSession::setEventHandler(EventHandler handler)
 void MouseSession::requestStop()
 {
     stopping_ = true;
+    linkStop_ = true;
+}
+
+void MouseSession::requestCancel()
+{
+    cancelling_ = true;
+    // Paired with commitToWrite(): either the flow sees the cancel and sends nothing, or the
+    // commit is seen here and the write's answers are still waited for.
+    if (!committed_)
+        linkStop_ = true;
+}
+
+bool MouseSession::commitToWrite()
+{
+    committed_ = true;
+    return !stopping_ && !cancelling_;
 }
 
 void MouseSession::stopListener()
@@ -135,9 +151,13 @@ SessionOutcome MouseSession::start()
         disconnect();
     }
 
+    if (cancelling_)
+        return interrupted();
     SessionOutcome outcome = SessionOutcome::Connected;
     if (!stopping_ && readBlock())
         takeBlockAsSettings();
+    else if (cancelling_)
+        return interrupted();
     else if (link_.isConnected())
         outcome = SessionOutcome::SettingsNotRead;  // the settings shown are not the mouse's
 
@@ -230,7 +250,7 @@ SessionOutcome MouseSession::apply()
     // program may have written since) and lay the edits over it.
     const MouseSettings base = model_.appliedSettings;
     if (!readBlock())
-        return SessionOutcome::UnreadNotWritten;
+        return cancelling_ ? interrupted() : SessionOutcome::UnreadNotWritten;
     MouseSettings mouse;
     decodeSettings(model_.lastBlock, mouse);
     if (!settingsKnown_ || mouse != base) {
@@ -240,7 +260,7 @@ SessionOutcome MouseSession::apply()
         ++settingsLoads_;
     }
     // The last moment to cancel: after the first write frame the outcome is told as it is.
-    if (stopping_ || cancelling_)
+    if (!commitToWrite())
         return interrupted();
     bool uncertain = false;
     for (int attempt = 0; attempt < kWriteAttempts && (attempt == 0 || !stopping_); ++attempt) {
@@ -282,7 +302,7 @@ SessionOutcome MouseSession::factoryReset()
     if (!reconnect(Miss::KeepsShownState))
         return notFoundOutcome();
     std::optional<ExchangeLock> lock;
-    if (!lockMouse(lock) || cancelling_)
+    if (!lockMouse(lock) || !commitToWrite())
         return interrupted();
     MouseSettings factory = model_.appliedSettings;
     setDefaults(factory);

@@ -68,9 +68,9 @@ public:
     // nothing.
     void requestStop();
     // Ctrl+C: an operation that has sent nothing that changes the mouse ends with Cancelled
-    // (waiting for another program included); one whose write or reset went out finishes and
-    // tells its real outcome. Safe from any thread.
-    void requestCancel() { cancelling_ = true; }
+    // (waiting for another program or a busy mouse included); one whose write or reset went out
+    // finishes and tells its real outcome. Safe from any thread.
+    void requestCancel();
     // Stops and joins the event reader; on the driving thread.
     void stopListener();
     bool stopRequested() const { return stopping_.load(); }
@@ -120,8 +120,15 @@ private:
     EventHandler eventHandler_;
     std::mutex eventsMutex_;
     std::vector<MouseEvent> arrivedEvents_;
+    // Commits this session to sending what changes the mouse, unless a cancel came first.
+    bool commitToWrite();
+
     std::atomic<bool> stopping_{false};
     std::atomic<bool> cancelling_{false};
+    // Set once a write or reset may go out: from then on a cancel no longer cuts the link's waits.
+    std::atomic<bool> committed_{false};
+    // What ends the link's retries and busy polls: a stop, or a cancel before the commit.
+    std::atomic<bool> linkStop_{false};
 
     bool connected_ = false;
     bool settingsKnown_ = false;

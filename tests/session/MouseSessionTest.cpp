@@ -445,6 +445,66 @@ TEST(SessionEvents, EachWriteAttemptWritesTheSettingsAsTheyAreAtThatAttempt)
     EXPECT_FALSE(session.settingsDiffer());
 }
 
+// Ctrl+C while the mouse answers busy: before anything that changes the mouse goes out, the
+// busy polls end at once and nothing is sent; once a write is out, APPLY goes on to its outcome.
+struct CancelCase {
+    const char* label;
+    bool startFirst;            // connected before the cancelled operation
+    bool apply;                 // APPLY; otherwise the start-up itself
+    unsigned cancelDuringWait;  // the first wait of this length brings the cancel
+    int busyAnswers;
+    int refusedWrites;
+    SessionOutcome expected;
+    int writes;  // settings writes that went out
+};
+
+class SessionCancel : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(SessionCancel, ACancelEndsTheBusyPollsOnlyBeforeTheWrite)
+{
+    const CancelCase& c = GetParam();
+    SteppingSleeper sleeper;
+    VirtualMouse mouse{sleeper.clock()};
+    mouse.setStoredBlock(encoded(storedSettings()));
+    MouseSession session(mouse, sleeper);
+    if (c.startFirst) {
+        ASSERT_EQ(session.start(), SessionOutcome::Connected);
+    }
+    session.model().editedSettings.rippleControl = 1;
+    mouse.answerBusy(c.busyAnswers);
+    mouse.refuseWrites(c.refusedWrites);
+    mouse.clearFrameLog();
+    sleeper.clear();
+    sleeper.duringFirstWaitOf(c.cancelDuringWait, [&] { session.requestCancel(); });
+    EXPECT_EQ(c.apply ? session.apply() : session.start(), c.expected);
+
+    int writes = 0;
+    for (const auto& frame : mouse.frameLog()) {
+        if (frame.direction == Direction::Set && frame.reportId == kSettingsReportId &&
+            frame.bytes.size() > 1 && frame.bytes[1] == kCommandWriteSettings)
+            ++writes;
+    }
+    EXPECT_EQ(writes, c.writes);
+    if (c.expected == SessionOutcome::Cancelled) {
+        // Nothing polled or waited for after the cancel.
+        ASSERT_FALSE(sleeper.waits().empty());
+        EXPECT_EQ(sleeper.waits().back(), c.cancelDuringWait);
+        EXPECT_EQ(mouse.storedBlock(), encoded(storedSettings()));
+    } else {
+        EXPECT_EQ(decoded(mouse.storedBlock()).rippleControl, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusyMouse, SessionCancel,
+    ::testing::Values(CancelCase{"VersionRead", false, false, 100, VirtualMouse::kForever, 0,
+                                 SessionOutcome::Cancelled, 0},
+                      CancelCase{"ReadBeforeTheWrite", true, true, 100, VirtualMouse::kForever, 0,
+                                 SessionOutcome::Cancelled, 0},
+                      // In the first write's wait for its answer: the refused write is tried again.
+                      CancelCase{"AfterTheFirstWrite", true, true, 300, 0, 1, SessionOutcome::Applied, 2}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.label); });
+
 TEST_F(SessionTest, AStoppedSessionSendsNothingMore)
 {
     startConnected();
