@@ -983,5 +983,9 @@
         <source>Mouse not found, so nothing was sent; your changes are kept. Check that it is plugged in and try again.</source>
         <translation>Maus nicht gefunden, daher wurde nichts gesendet; Ihre Änderungen bleiben erhalten. Ist sie eingesteckt? Dann erneut versuchen.</translation>
     </message>
+    <message>
+        <source>The settings were sent, but the mouse did not confirm them and could not be read back. Press F5 to see what it holds.</source>
+        <translation>Die Einstellungen wurden gesendet, aber die Maus hat sie nicht bestätigt und konnte nicht zurückgelesen werden. Mit F5 anzeigen, was sie gespeichert hat.</translation>
+    </message>
 </context>
 </TS>

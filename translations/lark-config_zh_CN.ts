@@ -983,5 +983,9 @@
         <source>Mouse not found, so nothing was sent; your changes are kept. Check that it is plugged in and try again.</source>
         <translation>未找到鼠标，因此未发送任何内容；您的更改已保留。请检查是否已插好，然后重试。</translation>
     </message>
+    <message>
+        <source>The settings were sent, but the mouse did not confirm them and could not be read back. Press F5 to see what it holds.</source>
+        <translation>设置已发送，但鼠标未确认，也无法读回。按 F5 查看鼠标当前的设置。</translation>
+    </message>
 </context>
 </TS>

@@ -114,6 +114,9 @@ QString MainWindow::statusText(StatusMessage message)
         return tr("Settings applied.");
     case StatusMessage::Refused:
         return tr("The mouse did not accept the settings. Press APPLY to try again.");
+    case StatusMessage::WriteUnconfirmed:
+        return tr("The settings were sent, but the mouse did not confirm them and could not be read back. "
+                  "Press F5 to see what it holds.");
     case StatusMessage::NotFound:
         return tr("Mouse not found. Check that it is plugged in.");
     case StatusMessage::NotFoundNothingSent:

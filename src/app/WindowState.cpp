@@ -47,6 +47,8 @@ std::optional<StatusMessage> outcomeMessage(SessionOperation operation, SessionO
         return StatusMessage::Applied;
     case SessionOutcome::Refused:
         return StatusMessage::Refused;
+    case SessionOutcome::WriteUnconfirmed:
+        return StatusMessage::WriteUnconfirmed;
     case SessionOutcome::UnreadNotWritten:
         return StatusMessage::UnreadNotWritten;
     case SessionOutcome::ResetDone:

@@ -19,6 +19,7 @@ enum class StatusMessage {
     // What the last operation came to, or what the window waits for.
     Applied,
     Refused,
+    WriteUnconfirmed,
     NotFound,
     NotFoundNothingSent,  // APPLY or Factory Reset missed the mouse: the edits and controls stay
     Waiting,

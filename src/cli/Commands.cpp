@@ -151,6 +151,10 @@ int outcomeExit(Environment& env, SessionOutcome outcome, const FoundMouse& mous
     case SessionOutcome::Refused:
         return fail(env, ExitMouseRefused,
                     "the mouse did not accept the settings (three attempts); it keeps what it had");
+    case SessionOutcome::WriteUnconfirmed:
+        return fail(env, ExitMouseRefused,
+                    "the settings were sent, but the mouse neither confirmed them nor could be read back; "
+                    "whether it holds them is not known: check with larkctl show");
     case SessionOutcome::UnreadNotWritten:
         return fail(env, ExitMouseRefused,
                     "the mouse's settings could not be read first; nothing was written");

@@ -276,13 +276,22 @@ SessionOutcome MouseSession::apply()
     }
     if (stopping_)
         return SessionOutcome::Nothing;
-    // A write whose answer was lost may have landed: what the mouse holds tells.
-    if (uncertain && readBlock()) {
-        MouseSettings held;
-        decodeSettings(model_.lastBlock, held);
-        if (!writeDiffers(held, model_.editedSettings))
-            return takeWrittenAsApplied();
+    if (!uncertain)
+        return SessionOutcome::Refused;
+    // A write whose answer was lost may have landed: what the mouse holds tells. A mouse that
+    // went away after the write (a replug) is looked for once it had time to come back.
+    bool read = readBlock();
+    if (!read && !stopping_) {
+        lock.reset();
+        sleeper_.sleepMs(kArrivalSettleMs);
+        read = !stopping_ && reconnect(Miss::KeepsShownState) && lockMouse(lock) && readBlock();
     }
+    if (!read)
+        return SessionOutcome::WriteUnconfirmed;
+    MouseSettings held;
+    decodeSettings(model_.lastBlock, held);
+    if (!writeDiffers(held, model_.editedSettings))
+        return takeWrittenAsApplied();
     return SessionOutcome::Refused;
 }
 

@@ -19,6 +19,8 @@ const char* toString(SessionOutcome outcome)
         return "applied";
     case SessionOutcome::Refused:
         return "refused";
+    case SessionOutcome::WriteUnconfirmed:
+        return "write unconfirmed";
     case SessionOutcome::UnreadNotWritten:
         return "settings unread, nothing written";
     case SessionOutcome::ResetDone:

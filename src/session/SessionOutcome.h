@@ -12,6 +12,7 @@ enum class SessionOutcome {
     SettingsNotRead,    // found, but its settings could not be read
     Applied,            // the mouse accepted the settings
     Refused,            // three writes, none accepted
+    WriteUnconfirmed,   // a write went out unanswered and the mouse could not be read back
     UnreadNotWritten,   // APPLY without a known block, and reading it failed: nothing written
     ResetDone,          // the mouse confirmed the factory reset
     ResetNotSent,       // the reset request could not be sent

@@ -83,6 +83,7 @@ TEST(WindowState, OutcomesTable)
         {Op::Apply, Out::Applied, true, Msg::Applied, true},
         // A refused write leaves the edits to apply again.
         {Op::Apply, Out::Refused, true, Msg::Refused, true},
+        {Op::Apply, Out::WriteUnconfirmed, true, Msg::WriteUnconfirmed, true},
         {Op::Apply, Out::UnreadNotWritten, true, Msg::UnreadNotWritten, true},
         // Missing the mouse changes nothing but the line: APPLY can be pressed again.
         {Op::Apply, Out::NotFound, true, Msg::NotFoundNothingSent, true},
@@ -172,10 +173,10 @@ TEST(WindowState, AnEventFromTheMouseReplacesTheLastOutcome)
         Op operation;
         Out outcome;
     };
-    for (const Case c :
-         {Case{Op::Apply, Out::Applied}, Case{Op::Apply, Out::Refused},
-          Case{Op::FactoryReset, Out::ResetDone}, Case{Op::FactoryReset, Out::ResetNotConfirmed},
-          Case{Op::ReadAgain, Out::Connected}, Case{Op::Apply, Out::UnreadNotWritten}}) {
+    for (const Case c : {Case{Op::Apply, Out::Applied}, Case{Op::Apply, Out::Refused},
+                         Case{Op::FactoryReset, Out::ResetDone},
+                         Case{Op::FactoryReset, Out::ResetNotConfirmed}, Case{Op::ReadAgain, Out::Connected},
+                         Case{Op::Apply, Out::UnreadNotWritten}, Case{Op::Apply, Out::WriteUnconfirmed}}) {
         WindowState state = connected();
         state.busyChanged(true, c.operation, edits());
         state.outcome(c.operation, c.outcome, false, edits());

@@ -402,6 +402,57 @@ TEST(CommandsOnTheMouse, RefusedWriteAndUnconfirmedResetAreFailures)
     }
 }
 
+// The mouse gone between a write and its answer (unplugged, or replugged at once).
+class GoneAfterTheWrite : public HookedMouse {
+public:
+    GoneAfterTheWrite(VirtualMouse& mouse, bool replug) : HookedMouse(mouse), replug_(replug) {}
+
+protected:
+    // Once: the first write's answer is the one that never comes.
+    void beforeSend(const std::uint8_t* data, std::size_t length) override
+    {
+        armed_ = armed_ || (!gone_ && length > 1 && data[1] == kCommandWriteSettings);
+    }
+    void beforeGet() override
+    {
+        if (!std::exchange(armed_, false))
+            return;
+        gone_ = true;
+        mouse_.unplug();
+        if (replug_)
+            mouse_.plug();
+    }
+
+private:
+    bool replug_;
+    bool armed_ = false;
+    bool gone_ = false;
+};
+
+// A write whose answer never came is not told as refused: the mouse, read back once it is there
+// again, tells; without it, larkctl says that nobody knows.
+TEST(CommandsOnTheMouse, AWriteWhoseMouseWentAwayIsToldAsItIs)
+{
+    struct Case {
+        const char* label;
+        bool replug;
+        int code;
+        std::string text;  // on stdout for success, else on stderr
+    };
+    for (const Case& c : {Case{"replugged", true, 0, "Settings applied."},
+                          Case{"unplugged", false, 4, "whether it holds them is not known"}}) {
+        SCOPED_TRACE(c.label);
+        CliRig rig;
+        GoneAfterTheWrite gone(rig.mouse, c.replug);
+        const CliRun run = rig.run({"set", "ripple-control=on"}, "", &gone);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_TRUE(contains(c.code == 0 ? run.out : run.err, c.text)) << run.out << run.err;
+        MouseSettings held;
+        decodeSettings(rig.mouse.storedBlock(), held);
+        EXPECT_EQ(held.rippleControl, 1);  // the mouse stored it before it went
+    }
+}
+
 // ---- several mice ----
 
 class SeveralMice : public testing::Test {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <utility>
 
 #include "device/Protocol.h"
@@ -393,24 +394,23 @@ TEST_F(SessionTest, PollingRateEventsReachBothCopiesWhenTakenIn)
 }
 
 // A sleeper that runs a step during its first wait of a given length: something that happens
-// while APPLY waits.
+// while APPLY waits. One step per length.
 class SteppingSleeper : public RecordingSleeper {
 public:
     void sleepMs(unsigned milliseconds) override
     {
         RecordingSleeper::sleepMs(milliseconds);
-        if (milliseconds == length_ && step_)
-            std::exchange(step_, nullptr)();
+        const auto step = steps_.find(milliseconds);
+        if (step == steps_.end())
+            return;
+        const std::function<void()> run = std::move(step->second);
+        steps_.erase(step);
+        run();
     }
-    void duringFirstWaitOf(unsigned length, std::function<void()> step)
-    {
-        length_ = length;
-        step_ = std::move(step);
-    }
+    void duringFirstWaitOf(unsigned length, std::function<void()> step) { steps_[length] = std::move(step); }
 
 private:
-    unsigned length_ = 0;
-    std::function<void()> step_;
+    std::map<unsigned, std::function<void()>> steps_;
 };
 
 // The polling-rate button pressed while APPLY waits for a refused write's answer: the next
@@ -504,6 +504,43 @@ INSTANTIATE_TEST_SUITE_P(
                       // In the first write's wait for its answer: the refused write is tried again.
                       CancelCase{"AfterTheFirstWrite", true, true, 300, 0, 1, SessionOutcome::Applied, 2}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.label); });
+
+// The mouse gone right after a write, before its answer: once it is back, what it holds tells
+// whether the write landed; when it cannot be read at all, that is said, not a refusal.
+TEST(SessionTruth, AWriteWhoseMouseWentAwayIsReadBackOnceItReturns)
+{
+    struct Case {
+        const char* label;
+        bool returns;  // plugged in again while APPLY waits for it
+        bool stores;   // the mouse stored the block before it went
+        SessionOutcome expected;
+    };
+    for (const Case& c : {Case{"replugged, stored", true, true, SessionOutcome::Applied},
+                          Case{"replugged, not stored", true, false, SessionOutcome::Refused},
+                          Case{"gone for good", false, true, SessionOutcome::WriteUnconfirmed}}) {
+        SCOPED_TRACE(c.label);
+        SteppingSleeper sleeper;
+        VirtualMouse mouse{sleeper.clock()};
+        mouse.setStoredBlock(encoded(storedSettings()));
+        MouseSession session(mouse, sleeper);
+        ASSERT_EQ(session.start(), SessionOutcome::Connected);
+        session.model().editedSettings.rippleControl = 1;
+        // The first write's wait for its answer; then the wait for the mouse to come back.
+        sleeper.duringFirstWaitOf(300, [&] {
+            if (!c.stores)
+                mouse.setStoredBlock(encoded(storedSettings()));
+            mouse.unplug();
+        });
+        sleeper.duringFirstWaitOf(900, [&] {
+            if (c.returns)
+                mouse.plug();
+        });
+        EXPECT_EQ(session.apply(), c.expected);
+        const bool applied = c.expected == SessionOutcome::Applied;
+        EXPECT_EQ(session.model().appliedSettings.rippleControl, applied ? 1 : 0);
+        EXPECT_EQ(session.settingsDiffer(), !applied);
+    }
+}
 
 TEST_F(SessionTest, AStoppedSessionSendsNothingMore)
 {
