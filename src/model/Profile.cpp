@@ -267,7 +267,7 @@ std::optional<std::string> valueWords(const Setting& setting, const json& value,
             return value.get<bool>() ? "on" : "off";
         return std::nullopt;
     case ValueType::Number:
-        expected = "a number";
+        expected = "a whole number";
         if (value.is_number_unsigned() || value.is_number_integer())
             return value.dump();
         if (value.is_null() &&
@@ -281,7 +281,7 @@ std::optional<std::string> valueWords(const Setting& setting, const json& value,
             return value.get<std::string>();
         return std::nullopt;
     case ValueType::Cpi: {
-        expected = "an object {\"x\": number, \"y\": number}";
+        expected = "an object {\"x\": whole number, \"y\": whole number}";
         if (!value.is_object() || value.size() != 2 || !value.contains("x") || !value.contains("y"))
             return std::nullopt;
         const json& x = value["x"];

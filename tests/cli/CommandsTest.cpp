@@ -732,11 +732,11 @@ std::vector<BadInput> badInputs()
         BadInput{"number_overflow_on_top", R"({"format": "larkctl-profile", "version": -1e999})",
                  BadInput::File, "bad.json:1: version: a number out of any range"},
         BadInput{"two_to_the_64", profileWith(R"(, "settings": {"polling-rate": 18446744073709551616})"),
-                 BadInput::Stdin, "settings.polling-rate: expected a number"},
+                 BadInput::Stdin, "settings.polling-rate: expected a whole number"},
         BadInput{"negative", profileWith(R"(, "settings": {"middle-multiclick-filter": -3})"),
                  BadInput::Stdin, "settings.middle-multiclick-filter"},
         BadInput{"fraction", profileWith(R"(, "settings": {"cpi-levels": 2.5})"), BadInput::Stdin,
-                 "settings.cpi-levels: expected a number"},
+                 "settings.cpi-levels: expected a whole number"},
         // A name twice: no silent "last one wins".
         BadInput{"setting_twice",
                  profileWith(",\n \"settings\": {\n  \"cpi-levels\": 2,\n  \"cpi-levels\": 3}"),
