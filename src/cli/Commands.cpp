@@ -18,6 +18,7 @@
 
 #include "cli/MouseChoice.h"
 #include "cli/OutputFile.h"
+#include "cli/TerminalText.h"
 #include "cli/WatchWait.h"
 #include "device/Log.h"
 #include "device/MouseCommands.h"
@@ -67,7 +68,7 @@ std::mutex errorStreamMutex;
 int fail(Environment& env, int code, const std::string& message)
 {
     std::lock_guard lock(errorStreamMutex);
-    env.err << "larkctl: " << message << '\n';
+    env.err << "larkctl: " << terminalLine(message) << '\n';
     env.err.flush();
     return code;
 }

@@ -19,6 +19,7 @@
 #endif
 
 #include "CliRig.h"
+#include "cli/TerminalText.h"
 #include "cli/WatchWait.h"
 
 using namespace lark;
@@ -378,3 +379,44 @@ INSTANTIATE_TEST_SUITE_P(WithoutAMouse, ProgramOutput,
 #endif
 
 }  // namespace
+
+// What a hostile profile or argument puts into a message reaches the terminal as one harmless
+// line: no newline, no escape sequence, no endless line, and other characters as they are.
+TEST(TerminalLine, ShowsControlsAsEscapesAndCutsLongText)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        std::size_t maxBytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "settings.cpi1: '99999' is out of range", 400, "settings.cpi1: '99999' is out of range"},
+        {"newline and fake line", "Ctrl+A\nlarkctl: Profile applied.", 400, "Ctrl+A\\x0alarkctl: Profile applied."},
+        {"escape sequence", "\x1b[2J\x1b[31mRED", 400, "\\x1b[2J\\x1b[31mRED"},
+        {"NUL and DEL", std::string("a\0b\x7f", 4), 400, "a\\x00b\\x7f"},
+        {"C1 in UTF-8", "x\xc2\x9b" "31m", 400, "x\\x9b31m"},
+        {"lone C1 byte", "x\x9b" "31m", 400, "x\\x9b31m"},
+        {"control inside a broken sequence", "\xe0\x1b[2J", 400, "\\xe0\\x1b[2J"},
+        {"accents and CJK kept", "Zurücksetzen 档位：", 400, "Zurücksetzen 档位："},
+        {"cut", std::string(1000, 'a'), 10, "aaaaaaaaaa…"},
+        {"cut on a character boundary", "aaaaaaaaaü", 10, "aaaaaaaaa…"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::terminalLine(c.text, c.maxBytes), c.shown) << c.label;
+}
+
+// The same through larkctl itself: a profile whose action carries a newline and an escape
+// sequence is refused in one line that holds neither.
+TEST(TerminalLine, AHostileProfileIsRefusedInOneHarmlessLine)
+{
+    CliRig rig;
+    const CliRun run = rig.run(
+        {"import", "-"},
+        R"({"format": "larkctl-profile", "version": 1, "settings": {"middle-button": "Ctrl+A\nlarkctl: Profile applied.\u001b[2J"}})");
+    EXPECT_EQ(run.code, 5) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\\x0a"), std::string::npos) << run.err;
+    EXPECT_EQ(rig.writes(), 0);
+}
