@@ -18,6 +18,7 @@
 
 #include "cli/MouseChoice.h"
 #include "cli/OutputFile.h"
+#include "cli/PlatformOutput.h"
 #include "cli/TerminalText.h"
 #include "cli/WatchWait.h"
 #include "device/Log.h"
@@ -44,6 +45,8 @@ const char* const kUdevRule = accessAdvice().udevRule;
 const char* const kWhyDenied = accessAdvice().whyDenied;
 const std::string kAccessFix = accessAdvice().fix;
 const std::string kAccessFixThen = accessAdvice().fixThen;
+// What an interrupt before any write says, whatever was being waited for.
+const char* const kCancelled = "cancelled; nothing was written to the mouse";
 
 #ifndef LARK_VERSION
 #error "LARK_VERSION names the project's version"
@@ -166,7 +169,7 @@ int outcomeExit(Environment& env, SessionOutcome outcome, const FoundMouse& mous
         return fail(env, ExitMouseRefused,
                     "the mouse did not confirm the factory reset; check its settings with larkctl show");
     case SessionOutcome::Cancelled:
-        return fail(env, ExitCancelled, "cancelled; nothing was written to the mouse");
+        return fail(env, ExitCancelled, kCancelled);
     default:
         return ExitDone;
     }
@@ -445,10 +448,38 @@ int setCommand(Environment& env, const Options& options)
     });
 }
 
+// The profile `import` names. Ctrl+C or SIGTERM while it waits for the bytes (a pipe, a FIFO,
+// a terminal) cancels: `cancelled` is set.
+std::variant<Profile, std::string> readImported(Environment& env, const std::string& name, bool& cancelled)
+{
+    using Result = std::variant<Profile, std::string>;
+    cancelled = false;
+    if (name == "-" && !env.inIsStandardInput)
+        return readProfileStream(env.in, "stdin");
+    const std::string source = name == "-" ? "stdin" : name;
+    if (const std::string error = profilePathError(name); !error.empty())
+        return Result(std::in_place_index<1>, error);
+    std::string text;
+    std::string reason;
+    switch (readInput(name, env.stop, kProfileSizeLimit + 1, text, reason)) {
+    case InputRead::Interrupted:
+        cancelled = true;
+        return Result(std::in_place_index<1>, std::string());
+    case InputRead::Failed:
+        return Result(std::in_place_index<1>, "cannot read " + source + ": " + reason);
+    case InputRead::Done:
+        break;
+    }
+    std::istringstream stream(text);
+    return readProfileStream(stream, source);
+}
+
 int importCommand(Environment& env, const Options& options)
 {
-    const auto read =
-        options.file == "-" ? readProfileStream(env.in, "stdin") : readProfileFile(options.file);
+    bool cancelled = false;
+    const auto read = readImported(env, options.file, cancelled);
+    if (cancelled)
+        return fail(env, ExitCancelled, kCancelled);
     if (const std::string* error = std::get_if<std::string>(&read))
         return fail(env, ExitBadValue, *error);
     const Profile& profile = std::get<Profile>(read);
@@ -484,8 +515,9 @@ int exportCommand(Environment& env, const Options& options)
     if (code != ExitDone)
         return code;
     std::string error;
-    if (!writeThrough(options.file, text, env.out, error))
-        return fail(env, ExitOutput, error);
+    bool interrupted = false;
+    if (!writeThrough(options.file, text, env.out, error, interrupted))
+        return fail(env, interrupted ? ExitCancelled : ExitOutput, interrupted ? kCancelled : error);
     return ExitDone;
 }
 

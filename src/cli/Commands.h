@@ -21,7 +21,7 @@ enum ExitCode : int {
     ExitPermission = 3,
     ExitMouseRefused = 4,
     ExitBadValue = 5,
-    ExitOutput = 6,  // the output was not written whole: a full disk, a closed pipe, ...
+    ExitOutput = 6,       // the output was not written whole: a full disk, a closed pipe, ...
     ExitCancelled = 130,  // Ctrl+C or SIGTERM before anything was written, as a shell reports SIGINT
 };
 
@@ -38,6 +38,9 @@ struct Environment {
     // the interrupt handler raises in the program). Without a feed, watch sees no plugging.
     PollableHotplug* hotplug = nullptr;
     WaitHandle stop = kNoWaitHandle;
+    // `in` is the process's standard input: "import -" reads its descriptor, which `stop` can
+    // interrupt, rather than the stream.
+    bool inIsStandardInput = false;
 };
 
 // larkctl with its arguments (without the program name): parses them and runs the command.

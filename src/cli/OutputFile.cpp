@@ -9,8 +9,9 @@
 namespace lark::cli {
 
 bool writeThrough(const std::string& name, std::string_view text, std::ostream& standardOutput,
-                  std::string& error)
+                  std::string& error, bool& interrupted)
 {
+    interrupted = false;
     if (name.empty() || name == "-") {
         errno = 0;
         standardOutput.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -22,7 +23,7 @@ bool writeThrough(const std::string& name, std::string_view text, std::ostream& 
         return false;
     }
     std::string reason;
-    const bool written = writeNamedFile(name, text, standardOutput, reason);
+    const bool written = writeNamedFile(name, text, standardOutput, reason, interrupted);
     if (!written)
         error = "cannot write " + name + ": " + reason;
     return written;

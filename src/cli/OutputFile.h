@@ -16,8 +16,9 @@ namespace lark::cli {
 //   over it, so a failure leaves the old file as it was and no part file behind. Where that
 //   cannot be done (no right to create files in the folder, or to give the old owner), the
 //   file is rewritten in place.
-// False with `error` ("cannot write NAME: reason") when the text was not written whole.
+// False with `error` ("cannot write NAME: reason") when the text was not written whole, and
+// `interrupted` set when Ctrl+C or SIGTERM ended the wait for a FIFO's reader.
 bool writeThrough(const std::string& name, std::string_view text, std::ostream& standardOutput,
-                  std::string& error);
+                  std::string& error, bool& interrupted);
 
 }  // namespace lark::cli

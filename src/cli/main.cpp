@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     lark::cli::StandardOutput standardOutput;
     std::ostream out(&standardOutput);
     lark::cli::Environment environment{*backend, sleeper, std::cin, out, std::cerr, lark::runtimeDirectory(),
-                                       monitor.get(), stop};
+                                       monitor.get(), stop, true};
     // Flushes what it printed and tells when that failed.
     return lark::cli::runLarkctl(arguments, environment);
 }

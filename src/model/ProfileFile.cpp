@@ -17,12 +17,18 @@ std::variant<Profile, std::string> readProfileStream(std::istream& stream, const
     return readProfile(text, source);
 }
 
+std::string profilePathError(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec) ? path + " is a directory; give a profile file"
+                                                   : std::string();
+}
+
 std::variant<Profile, std::string> readProfileFile(const std::string& path)
 {
     using Result = std::variant<Profile, std::string>;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Result(std::in_place_index<1>, path + " is a directory; give a profile file");
+    if (std::string error = profilePathError(path); !error.empty())
+        return Result(std::in_place_index<1>, std::move(error));
     std::ifstream stream(path, std::ios::binary);
     if (!stream)
         return Result(std::in_place_index<1>, "cannot read " + path + ": " + std::strerror(errno));

@@ -14,6 +14,9 @@ namespace lark {
 // words.
 std::variant<Profile, std::string> readProfileFile(const std::string& path);
 
+// "PATH is a directory; give a profile file" when it is one, else empty.
+std::string profilePathError(const std::string& path);
+
 // The same for a profile on a stream, named `source` in errors (larkctl's "stdin").
 std::variant<Profile, std::string> readProfileStream(std::istream& stream, const std::string& source);
 

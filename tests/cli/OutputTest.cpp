@@ -1,6 +1,7 @@
 // Where larkctl's output goes: standard output that cannot take it, and the files export writes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,10 +11,13 @@
 #include <thread>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -375,6 +379,180 @@ INSTANTIATE_TEST_SUITE_P(WithoutAMouse, ProgramOutput,
                                     (std::get<1>(info.param) == Sink::FullDisk ? "_to_full_disk"
                                                                                : "_to_closed_pipe");
                          });
+
+// ---- Ctrl+C or SIGTERM while import waits for its profile, or export for a FIFO's reader ----
+
+// Bytes in a pipe that nobody has read yet.
+int unread(int fd)
+{
+    int count = -1;
+    return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
+enum class Feed { Pipe, Fifo };
+
+// Where import reads from, and the writer that keeps it waiting: half a profile already read,
+// the writer still open.
+struct HeldInput {
+    HeldInput(Feed feed, const std::filesystem::path& folder) : feed(feed)
+    {
+        if (feed == Feed::Pipe) {
+            int fds[2];
+            if (::pipe(fds) == 0) {
+                reader = fds[0];
+                writer = fds[1];
+                name = "/dev/fd/" + std::to_string(reader);
+            }
+        } else {
+            name = (folder / "fifo").string();
+            ::mkfifo(name.c_str(), 0600);
+        }
+    }
+    ~HeldInput()
+    {
+        for (int fd : {reader, writer})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    // Once the reader `done` has not finished: the partial profile sent and taken.
+    bool sendPartial(const std::function<bool()>& done)
+    {
+        if (feed == Feed::Fifo &&
+            !waitUntil([&] { return done() || (writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }))
+            return false;
+        if (writer < 0)
+            return false;
+        const std::string partial = R"({"format": "larkctl-profile", "version": 1,)";
+        return ::write(writer, partial.data(), partial.size()) == static_cast<ssize_t>(partial.size()) &&
+               waitUntil([&] { return unread(writer) == 0; });
+    }
+    void closeWriter()
+    {
+        ::close(writer);
+        writer = -1;
+    }
+    Feed feed;
+    std::string name;
+    int reader = -1;
+    int writer = -1;
+};
+
+class InterruptedImport : public testing::TestWithParam<Feed> {};
+
+// Ended by the stop handle, then the writer closes: what was read is no profile to write.
+TEST_P(InterruptedImport, CancelsWithNothingWritten)
+{
+    CliRig rig;
+    TempDir folder;
+    HeldInput input(GetParam(), folder.path());
+    cli::Wakeup interrupt;
+    CliRun run;
+    std::atomic<bool> finished{false};
+    std::thread larkctl([&] {
+        run = rig.run({"import", input.name}, "", nullptr, interrupt.handle());
+        finished = true;
+    });
+    EXPECT_TRUE(input.sendPartial([&] { return finished.load(); }));
+    interrupt.raise();
+    input.closeWriter();
+    larkctl.join();
+    EXPECT_EQ(run.code, cli::ExitCancelled) << run.err;
+    EXPECT_EQ(run.err, "larkctl: cancelled; nothing was written to the mouse\n");
+    EXPECT_EQ(rig.writes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, InterruptedImport, testing::Values(Feed::Pipe, Feed::Fifo),
+                         [](const auto& info) { return info.param == Feed::Pipe ? "pipe" : "fifo"; });
+
+// The program itself, on a signal: stdin a pipe, or a FIFO named.
+struct SignalCase {
+    const char* label;
+    Feed feed;
+    int signal;
+};
+
+class SignalledImport : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalledImport, ExitsCancelled)
+{
+    const SignalCase& c = GetParam();
+    TempDir folder;
+    HeldInput input(c.feed, folder.path());
+    int errPipe[2];
+    ASSERT_EQ(::pipe(errPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (c.feed == Feed::Pipe) {
+        posix_spawn_file_actions_adddup2(&actions, input.reader, STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, input.writer);
+    }
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    std::vector<std::string> argv{LARKCTL_PATH, "import", c.feed == Feed::Pipe ? "-" : input.name};
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, LARKCTL_PATH, &actions, nullptr, pointers.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errPipe[1]);
+    // Taken means read by larkctl, after its handlers are in place.
+    EXPECT_TRUE(input.sendPartial([] { return false; }));
+    ::kill(child, c.signal);
+    input.closeWriter();
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<std::size_t>(n));
+    ::close(errPipe[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), cli::ExitCancelled) << err;
+    EXPECT_EQ(err, "larkctl: cancelled; nothing was written to the mouse\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledImport,
+                         testing::Values(SignalCase{"stdin_sigint", Feed::Pipe, SIGINT},
+                                         SignalCase{"stdin_sigterm", Feed::Pipe, SIGTERM},
+                                         SignalCase{"fifo_sigint", Feed::Fifo, SIGINT}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Whether a thread of this process sleeps in open(), as /proc tells it.
+bool sleepsInOpen(pid_t thread)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    std::ifstream syscall(task + "/syscall");
+    long number = -1;
+    syscall >> number;
+    std::ifstream stat(task + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return number == SYS_openat && end != std::string::npos && line.compare(end + 1, 3, " S ") == 0;
+}
+
+// export to a FIFO nobody reads waits in open(); the interrupt handler's EINTR ends it.
+TEST(InterruptedExport, AFifoWithoutReaderCancels)
+{
+    CliRig rig;
+    TempDir folder;
+    const std::string fifo = (std::filesystem::path(folder.path()) / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const WaitHandle stop = cli::watchForStopRequest();  // the program's handlers, in this process
+    std::atomic<pid_t> thread{0};
+    CliRun run;
+    std::thread larkctl([&] {
+        thread = static_cast<pid_t>(::syscall(SYS_gettid));
+        run = rig.run({"export", fifo}, "", nullptr, stop);
+    });
+    ASSERT_TRUE(waitUntil([&] { return thread != 0 && sleepsInOpen(thread); }));
+    ::pthread_kill(larkctl.native_handle(), SIGINT);
+    larkctl.join();
+    EXPECT_EQ(run.code, cli::ExitCancelled) << run.err;
+    EXPECT_EQ(run.err, "larkctl: cancelled; nothing was written to the mouse\n");
+}
 
 #endif
 

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -47,7 +49,8 @@ bool writeAll(int fd, std::string_view text, int& error)
     return true;
 }
 
-// Opens `path` for writing without creating it and writes the text there.
+// Opens `path` for writing without creating it and writes the text there. Opening a FIFO waits
+// for its reader; the interrupt handlers (installed without SA_RESTART) end that wait with EINTR.
 bool writeInPlace(const std::string& path, std::string_view text, int flags, int& error)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
@@ -192,10 +195,11 @@ Replaced replaceWhole(const fs::path& target, const struct stat* old, std::strin
 }  // namespace
 
 bool writeNamedFile(const std::string& name, std::string_view text, std::ostream& standardOutput,
-                    std::string& error)
+                    std::string& error, bool& interrupted)
 {
     int code = 0;
     auto failed = [&] {
+        interrupted = code == EINTR;
         error = reasonOf(code);
         return false;
     };
@@ -253,6 +257,54 @@ long writeStandardOutputDescriptor(const char* data, std::size_t size)
 void reportLostReaders()
 {
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+InputRead readInput(const std::string& name, WaitHandle stop, std::size_t limit, std::string& text,
+                    std::string& reason)
+{
+    text.clear();
+    // Not blocking, so a FIFO without a writer yet is waited for below, where `stop` ends it.
+    const bool standardInput = name == "-";
+    const int fd =
+        standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return errno == EINTR ? InputRead::Interrupted : InputRead::Failed;
+    }
+    InputRead outcome = InputRead::Done;
+    char chunk[16384];
+    while (text.size() < limit) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {static_cast<int>(stop), POLLIN, 0}};  // poll skips fd -1
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;  // the handler raised `stop`, or it was another signal
+            reason = std::strerror(errno);
+            outcome = InputRead::Failed;
+            break;
+        }
+        if (fds[1].revents != 0) {
+            outcome = InputRead::Interrupted;
+            break;
+        }
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            reason = std::strerror(errno);
+            outcome = InputRead::Failed;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (!standardInput)
+        ::close(fd);
+    // A signal's handler runs after the poll that saw the end: it may have raised `stop` since.
+    pollfd raised{static_cast<int>(stop), POLLIN, 0};
+    if (outcome == InputRead::Done && stop != kNoWaitHandle && ::poll(&raised, 1, 0) > 0)
+        return InputRead::Interrupted;
+    return outcome;
 }
 
 }  // namespace lark::cli

@@ -1,9 +1,11 @@
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <ostream>
 
 #include "cli/PlatformOutput.h"
@@ -14,8 +16,10 @@ namespace fs = std::filesystem;
 
 // Windows has no FIFOs or descriptor paths to write through: a file is written beside the
 // target and renamed over it.
-bool writeNamedFile(const std::string& name, std::string_view text, std::ostream&, std::string& error)
+bool writeNamedFile(const std::string& name, std::string_view text, std::ostream&, std::string& error,
+                    bool& interrupted)
 {
+    interrupted = false;
     const std::string partial = name + ".partial";
     {
         std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
@@ -37,6 +41,32 @@ bool writeNamedFile(const std::string& name, std::string_view text, std::ostream
         return false;
     }
     return true;
+}
+
+// The console's Ctrl+C does not end a blocked read here, so `stop` is not watched.
+InputRead readInput(const std::string& name, WaitHandle, std::size_t limit, std::string& text,
+                    std::string& reason)
+{
+    std::ifstream file;
+    if (name != "-") {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            reason = std::strerror(errno);
+            return InputRead::Failed;
+        }
+    }
+    std::istream& stream = name == "-" ? std::cin : file;
+    text.clear();
+    char chunk[16384];
+    while (stream && text.size() < limit) {
+        stream.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, limit - text.size())));
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
+    }
+    if (stream.bad()) {
+        reason = "the read failed";
+        return InputRead::Failed;
+    }
+    return InputRead::Done;
 }
 
 long writeStandardOutputDescriptor(const char* data, std::size_t size)
