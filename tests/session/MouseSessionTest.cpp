@@ -413,14 +413,22 @@ private:
     std::map<unsigned, std::function<void()>> steps_;
 };
 
+// A session on the virtual mouse whose waits can bring steps.
+struct SteppedSession {
+    SteppedSession() { mouse.setStoredBlock(encoded(storedSettings())); }
+    SteppingSleeper sleeper;
+    VirtualMouse mouse{sleeper.clock()};
+    MouseSession session{mouse, sleeper};
+};
+
 // The polling-rate button pressed while APPLY waits for a refused write's answer: the next
 // attempt writes the rate the button chose, and the mouse ends where both copies say.
 TEST(SessionEvents, EachWriteAttemptWritesTheSettingsAsTheyAreAtThatAttempt)
 {
-    SteppingSleeper sleeper;
-    VirtualMouse mouse{sleeper.clock()};
-    mouse.setStoredBlock(encoded(storedSettings()));
-    MouseSession session(mouse, sleeper);
+    SteppedSession stepped;
+    SteppingSleeper& sleeper = stepped.sleeper;
+    VirtualMouse& mouse = stepped.mouse;
+    MouseSession& session = stepped.session;
     ASSERT_EQ(session.start(), SessionOutcome::Connected);
     session.model().editedSettings.rippleControl = 1;
     mouse.refuseWrites(1);
@@ -463,10 +471,10 @@ class SessionCancel : public ::testing::TestWithParam<CancelCase> {};
 TEST_P(SessionCancel, ACancelEndsTheBusyPollsOnlyBeforeTheWrite)
 {
     const CancelCase& c = GetParam();
-    SteppingSleeper sleeper;
-    VirtualMouse mouse{sleeper.clock()};
-    mouse.setStoredBlock(encoded(storedSettings()));
-    MouseSession session(mouse, sleeper);
+    SteppedSession stepped;
+    SteppingSleeper& sleeper = stepped.sleeper;
+    VirtualMouse& mouse = stepped.mouse;
+    MouseSession& session = stepped.session;
     if (c.startFirst) {
         ASSERT_EQ(session.start(), SessionOutcome::Connected);
     }
@@ -519,10 +527,10 @@ TEST(SessionTruth, AWriteWhoseMouseWentAwayIsReadBackOnceItReturns)
                           Case{"replugged, not stored", true, false, SessionOutcome::Refused},
                           Case{"gone for good", false, true, SessionOutcome::WriteUnconfirmed}}) {
         SCOPED_TRACE(c.label);
-        SteppingSleeper sleeper;
-        VirtualMouse mouse{sleeper.clock()};
-        mouse.setStoredBlock(encoded(storedSettings()));
-        MouseSession session(mouse, sleeper);
+        SteppedSession stepped;
+        SteppingSleeper& sleeper = stepped.sleeper;
+        VirtualMouse& mouse = stepped.mouse;
+        MouseSession& session = stepped.session;
         ASSERT_EQ(session.start(), SessionOutcome::Connected);
         session.model().editedSettings.rippleControl = 1;
         // The first write's wait for its answer; then the wait for the mouse to come back.
