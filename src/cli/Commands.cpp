@@ -457,7 +457,7 @@ std::variant<Profile, std::string> readImported(Environment& env, const std::str
     if (name == "-" && !env.inIsStandardInput)
         return readProfileStream(env.in, "stdin");
     const std::string source = name == "-" ? "stdin" : name;
-    if (const std::string error = profilePathError(name); !error.empty())
+    if (const std::string error = name == "-" ? std::string() : profilePathError(name); !error.empty())
         return Result(std::in_place_index<1>, error);
     std::string text;
     std::string reason;
