@@ -260,6 +260,9 @@ const char* typeName(const json& value)
 // A setting's JSON value as the words the command line takes; nothing for the wrong type.
 std::optional<std::string> valueWords(const Setting& setting, const json& value, std::string& expected)
 {
+    // What export wrote for a stored value without a name; the value check reads it.
+    if (setting.type != ValueType::Action && value.is_string() && isUnknownValue(value.get<std::string>()))
+        return value.get<std::string>();
     switch (setting.type) {
     case ValueType::Switch:
         expected = "true or false";
@@ -309,7 +312,8 @@ ordered_json settingValueJson(const Setting& setting, const std::string& words)
             return *number;
         return words;
     case ValueType::Cpi: {
-        std::string ignored;
+        if (isUnknownValue(words))
+            return words;
         const std::size_t cross = words.find('x');
         return ordered_json{{"x", *parseUnsigned(words.substr(0, cross))},
                             {"y", *parseUnsigned(words.substr(cross + 1))}};
@@ -358,8 +362,15 @@ bool Profile::applyTo(MouseSettings& settings, std::string& error, bool withOpaq
     if (withOpaque)
         for (const auto& [name, bytes] : opaque_)
             findOpaque(name)->set(result, bytes);
-    if (!edit_.applyTo(result, error))
+    std::string refused;
+    if (!edit_.applyTo(result, error, &refused)) {
+        std::string where = source_;
+        for (const auto& [name, place] : settingWhere_)
+            if (name == refused)
+                where = place;
+        error = where + ": settings." + error;
         return false;
+    }
     settings = result;
     return true;
 }
@@ -398,9 +409,8 @@ bool readProfileText(std::istream& stream, std::string_view source, std::string&
 std::variant<Profile, std::string> readProfile(std::string_view text, std::string_view source)
 {
     const std::string where(source);
-    auto fail = [&](std::size_t line, const std::string& message) {
-        return where + (line ? ":" + std::to_string(line) : std::string()) + ": " + message;
-    };
+    auto at = [&](std::size_t line) { return where + (line ? ":" + std::to_string(line) : std::string()); };
+    auto fail = [&](std::size_t line, const std::string& message) { return at(line) + ": " + message; };
     if (trim(text).empty())
         return fail(0, "the profile is empty (nothing to import)");
 
@@ -442,6 +452,7 @@ std::variant<Profile, std::string> readProfile(std::string_view text, std::strin
                     "firmware: expected a string, found " + std::string(typeName(document["firmware"])));
 
     Profile profile;
+    profile.source_ = where;
     if (document.contains("firmware") && document["firmware"].is_string()) {
         profile.firmware_ = document["firmware"].get<std::string>();
         profile.firmwareWhere_ = fail(lineOfKey(text, "firmware"), "firmware");
@@ -465,6 +476,7 @@ std::variant<Profile, std::string> readProfile(std::string_view text, std::strin
             std::string error;
             if (!profile.edit_.assign(name, *words, error))
                 return fail(line, "settings." + error);
+            profile.settingWhere_.emplace_back(name, at(line));
         }
     }
     if (document.contains("opaque")) {
@@ -493,7 +505,7 @@ std::variant<Profile, std::string> readProfile(std::string_view text, std::strin
     setDefaults(trial);
     std::string error;
     if (!profile.applyTo(trial, error))
-        return fail(lineOfKey(text, "settings"), error);
+        return error;
     return profile;
 }
 

@@ -44,7 +44,8 @@ class Profile {
 public:
     // Applies the settings and, with `withOpaque`, the opaque bytes onto what the mouse holds
     // (settings a profile leaves out keep the mouse's values). False with `error` when they
-    // contradict each other.
+    // contradict each other, the error then naming where the refused setting stands
+    // ("backup.json:9: settings.left-button: ...").
     bool applyTo(MouseSettings& settings, std::string& error, bool withOpaque = true) const;
 
     // The firmware version the profile was exported from, when it names one.
@@ -61,6 +62,9 @@ private:
     friend std::variant<Profile, std::string> readProfile(std::string_view text, std::string_view source);
 
     SettingsEdit edit_;
+    std::string source_;
+    // Each setting's "backup.json:7", for an error the rules give when the profile is applied.
+    std::vector<std::pair<std::string, std::string>> settingWhere_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> opaque_;
     std::optional<std::string> firmware_;
     std::string firmwareWhere_;

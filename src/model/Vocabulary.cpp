@@ -51,9 +51,46 @@ constexpr std::string_view kSpdtHelp = LARK_WORDS(
 constexpr std::string_view kButtonHelp = LARK_WORDS(
     "Vocabulary", "What %1 does: a mouse click, a keyboard key, a CPI change, a media key, or nothing.");
 
+// A stored value that no page or command offers is shown as these words and taken back as exactly
+// that value, so that what one mouse held can be restored on it or copied to another.
+constexpr std::string_view kUnknown = "unknown-";
+constexpr std::string_view kUnknownInterval = "unknown-interval-";
+
 std::string odd(std::uint8_t value)
 {
-    return "unknown-" + std::to_string(value);
+    return std::string(kUnknown) + std::to_string(value);
+}
+
+// The byte of "unknown-N" (with `prefix`); nothing for other words.
+std::optional<std::uint8_t> unknownByte(std::string_view words, std::string_view prefix = kUnknown)
+{
+    if (!words.starts_with(prefix))
+        return std::nullopt;
+    const std::optional<std::uint32_t> value = parseUnsigned(words.substr(prefix.size()));
+    if (!value || *value > 0xFF)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+// The two values of "unknown-XxY"; nothing for other words.
+std::optional<CpiPair> unknownCpi(std::string_view words)
+{
+    if (!words.starts_with(kUnknown))
+        return std::nullopt;
+    words.remove_prefix(kUnknown.size());
+    const std::size_t cross = words.find('x');
+    if (cross == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<std::uint32_t> x = parseUnsigned(words.substr(0, cross));
+    const std::optional<std::uint32_t> y = parseUnsigned(words.substr(cross + 1));
+    if (!x || !y || *x > 0xFFFF || *y > 0xFFFF)
+        return std::nullopt;
+    return CpiPair{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y)};
+}
+
+bool cpiOffered(std::uint16_t value)
+{
+    return normalizeCpi(value) == value;
 }
 
 std::uint8_t& slotFilter(MouseSettings& settings, const Setting& setting)
@@ -75,20 +112,24 @@ std::string readSwitch(const Setting&, const MouseSettings& settings)
 template <std::uint8_t MouseSettings::*Field>
 bool writeSwitch(const Setting&, MouseSettings& settings, const std::string& words, std::string&)
 {
-    settings.*Field = words == "on" ? 1 : 0;
+    settings.*Field = unknownByte(words).value_or(words == "on" ? 1 : 0);
     return true;
 }
 
 template <std::uint8_t MouseSettings::*Field>
-std::string readNumber(const Setting&, const MouseSettings& settings)
+std::string readNumber(const Setting& setting, const MouseSettings& settings)
 {
-    return std::to_string(settings.*Field);
+    const std::uint8_t value = settings.*Field;
+    if (value < setting.min || value > setting.max)
+        return odd(value);
+    return std::to_string(value);
 }
 
 template <std::uint8_t MouseSettings::*Field>
 bool writeNumber(const Setting&, MouseSettings& settings, const std::string& words, std::string&)
 {
-    settings.*Field = static_cast<std::uint8_t>(*parseUnsigned(words));
+    settings.*Field =
+        unknownByte(words).value_or(static_cast<std::uint8_t>(parseUnsigned(words).value_or(0)));
     return true;
 }
 
@@ -102,6 +143,8 @@ std::string readChoice(const Setting& setting, const MouseSettings& settings)
 template <std::uint8_t MouseSettings::*Field>
 bool writeChoice(const Setting& setting, MouseSettings& settings, const std::string& words, std::string&)
 {
+    if (const std::optional<std::uint8_t> stored = unknownByte(words))
+        settings.*Field = *stored;
     for (const Choice& choice : setting.choices)
         if (choice.word == words)
             settings.*Field = choice.stored;
@@ -111,11 +154,17 @@ bool writeChoice(const Setting& setting, MouseSettings& settings, const std::str
 std::string readCpi(const Setting& setting, const MouseSettings& settings)
 {
     const CpiLevel& level = settings.cpiLevels[static_cast<std::size_t>(setting.index)];
+    if (!cpiOffered(level.x) || !cpiOffered(level.y))
+        return std::string(kUnknown) + cpiPairText(level.x, level.y);
     return cpiPairText(level.x, level.y);
 }
 
 bool writeCpi(const Setting& setting, MouseSettings& settings, const std::string& words, std::string&)
 {
+    if (const std::optional<CpiPair> stored = unknownCpi(words)) {
+        setCpiLevel(settings, setting.index, stored->x, stored->y);
+        return true;
+    }
     std::string ignored;
     const CpiPair pair = *parseCpiPair(words, ignored);
     setCpiLevel(settings, setting.index, pair.x, pair.y);
@@ -124,6 +173,11 @@ bool writeCpi(const Setting& setting, MouseSettings& settings, const std::string
 
 bool writeMotionSync(const Setting&, MouseSettings& settings, const std::string& words, std::string&)
 {
+    // A byte that is neither off nor on is no motion sync the rule with 8000 Hz knows of.
+    if (const std::optional<std::uint8_t> stored = unknownByte(words)) {
+        settings.motionSync = *stored;
+        return true;
+    }
     setMotionSync(settings, words == "on");
     return true;
 }
@@ -132,11 +186,15 @@ std::string readPollingRate(const Setting&, const MouseSettings& settings)
 {
     if (const std::optional<std::uint32_t> hertz = pollingHz(settings.pollingInterval))
         return std::to_string(*hertz);
-    return "unknown-interval-" + std::to_string(settings.pollingInterval);
+    return std::string(kUnknownInterval) + std::to_string(settings.pollingInterval);
 }
 
 bool writePollingRate(const Setting&, MouseSettings& settings, const std::string& words, std::string& error)
 {
+    if (const std::optional<std::uint8_t> interval = unknownByte(words, kUnknownInterval)) {
+        settings.pollingInterval = *interval;
+        return true;
+    }
     const std::uint8_t interval = *pollingIntervalOfHz(*parseUnsigned(words));
     if (!pollingRateOffered(settings, interval)) {
         error = "polling-rate: 8000 Hz is not offered while motion sync is on; add motion-sync=off";
@@ -175,7 +233,8 @@ std::string readFilter(const Setting& setting, const MouseSettings& settings)
 {
     if (!multiclickFilterInUse(settings, setting.index))
         return "-";
-    return std::to_string(settings.buttons[static_cast<std::size_t>(setting.index)].filter);
+    const std::uint8_t filter = settings.buttons[static_cast<std::size_t>(setting.index)].filter;
+    return filter > kFilterMax ? odd(filter) : std::to_string(filter);
 }
 
 bool writeFilter(const Setting& setting, MouseSettings& settings, const std::string& words,
@@ -197,7 +256,8 @@ bool writeFilter(const Setting& setting, MouseSettings& settings, const std::str
                 settingText(*spdtSetting, settings) + "; add " + spdt + "=off to set it";
         return false;
     }
-    slotFilter(settings, setting) = static_cast<std::uint8_t>(*parseUnsigned(words));
+    slotFilter(settings, setting) =
+        unknownByte(words).value_or(static_cast<std::uint8_t>(parseUnsigned(words).value_or(0)));
     return true;
 }
 
@@ -398,10 +458,72 @@ std::string valueError(const Setting& setting, std::string_view value)
            "' is not one of: " + std::string(setting.values);
 }
 
+// Whether the setting can hold a stored value it has no words for: left-handed mode and the SPDT
+// modes are read from values that always have a name, and actions have their raw: form.
+bool holdsUnknown(const Setting& setting)
+{
+    return setting.type != ValueType::Action && setting.read != readLeftHanded && setting.read != readSpdt;
+}
+
+// Whether a stored byte has words of its own, which are then the only way to give it.
+bool storedHasName(const Setting& setting, std::uint8_t stored)
+{
+    if (setting.read == readPollingRate)
+        return pollingHz(stored).has_value();
+    if (setting.read == readFilter)
+        return stored <= kFilterMax ||
+               ((setting.index == LeftSlot || setting.index == RightSlot) && spdtIndexForFilter(stored) != 0);
+    switch (setting.type) {
+    case ValueType::Switch:
+        return stored <= 1;
+    case ValueType::Word:
+        return choiceOfStored(setting, stored) != nullptr;
+    case ValueType::Number:
+        return stored >= setting.min && stored <= setting.max;
+    case ValueType::Cpi:
+    case ValueType::Action:
+        break;
+    }
+    return true;
+}
+
+// "unknown-..." as the setting's reader writes it, for a value that has no other words.
+bool checkUnknown(const Setting& setting, std::string_view value, std::string_view folded, std::string& out,
+                  std::string& error)
+{
+    bool named = false;
+    if (setting.type == ValueType::Cpi) {
+        const std::optional<CpiPair> pair = unknownCpi(folded);
+        if (pair) {
+            named = cpiOffered(pair->x) && cpiOffered(pair->y);
+            out = std::string(kUnknown) + cpiPairText(pair->x, pair->y);
+        }
+        if (!pair || named) {
+            error = std::string(setting.name) + ": '" + std::string(value) +
+                    "' is no value; unknown-XxY stands for stored values off the grid of 50 or outside " +
+                    cpiRangeText();
+            return false;
+        }
+        return true;
+    }
+    const std::string_view prefix = setting.read == readPollingRate ? kUnknownInterval : kUnknown;
+    const std::optional<std::uint8_t> stored = unknownByte(folded, prefix);
+    if (!stored || storedHasName(setting, *stored)) {
+        error = std::string(setting.name) + ": '" + std::string(value) +
+                "' is not one of: " + std::string(setting.values) + " (" + std::string(prefix) +
+                "N stands for a stored byte N that has no name)";
+        return false;
+    }
+    out = std::string(prefix) + std::to_string(*stored);
+    return true;
+}
+
 // Checks a value on its own, without the other settings. The canonical words go into `out`.
 bool checkValue(const Setting& setting, std::string_view value, std::string& out, std::string& error)
 {
     const std::string folded = foldName(value);
+    if (holdsUnknown(setting) && folded.starts_with(kUnknown))
+        return checkUnknown(setting, value, folded, out, error);
     switch (setting.type) {
     case ValueType::Switch:
         if (folded != "on" && folded != "off") {
@@ -500,6 +622,11 @@ std::string settingText(const Setting& setting, const MouseSettings& settings)
     return setting.read(setting, settings);
 }
 
+bool isUnknownValue(std::string_view words)
+{
+    return foldName(words).starts_with(kUnknown);
+}
+
 const Choice* choiceOfStored(const Setting& setting, std::uint8_t stored)
 {
     for (const Choice& choice : setting.choices)
@@ -539,7 +666,7 @@ const SettingsEdit::Value* SettingsEdit::find(std::string_view name) const
     return nullptr;
 }
 
-bool SettingsEdit::applyTo(MouseSettings& target, std::string& error) const
+bool SettingsEdit::applyTo(MouseSettings& target, std::string& error, std::string* refused) const
 {
     MouseSettings settings = target;
     std::vector<const Value*> ordered;
@@ -555,11 +682,16 @@ bool SettingsEdit::applyTo(MouseSettings& target, std::string& error) const
               [&](const Value* a, const Value* b) { return rank(a) < rank(b); });
 
     for (const Value* value : ordered)
-        if (!value->setting->write(*value->setting, settings, value->text, error))
+        if (!value->setting->write(*value->setting, settings, value->text, error)) {
+            if (refused)
+                *refused = value->setting->name;
             return false;
+        }
 
     if (const Value* handed = find("left-handed");
         handed && (handed->text == "on") != isLeftHanded(settings)) {
+        if (refused)
+            *refused = handed->setting->name;
         error = "left-handed=" + handed->text +
                 " contradicts right-button: in left-handed mode the right button gives LEFT CLICK";
         return false;

@@ -61,6 +61,11 @@ std::string helpText(const Setting& setting);
 // that its button's SPDT mode replaces.
 std::string settingText(const Setting& setting, const MouseSettings& settings);
 
+// Whether the words give a stored value that has no name ("unknown-191", "unknown-interval-3",
+// "unknown-1234x30000"): show prints such a value so, and set and profiles take it back as
+// exactly that value.
+bool isUnknownValue(std::string_view words);
+
 // The choice a stored byte shows, if it is one of the setting's.
 const Choice* choiceOfStored(const Setting& setting, std::uint8_t stored);
 
@@ -74,8 +79,8 @@ public:
 
     // Applies the assignments to `settings` through the rules between settings. False with
     // `error` and `settings` unchanged when the assignments contradict each other or the
-    // settings they meet.
-    bool applyTo(MouseSettings& settings, std::string& error) const;
+    // settings they meet; `refused` then names the setting whose value was refused.
+    bool applyTo(MouseSettings& settings, std::string& error, std::string* refused = nullptr) const;
 
     bool empty() const { return values_.empty(); }
 

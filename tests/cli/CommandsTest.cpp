@@ -259,19 +259,26 @@ TEST(CommandsOnTheMouse, AnOutsideWriteBetweenReadAndWriteIsNotLost)
         std::function<void(const MouseSettings&)> check;
     };
     const Case cases[] = {
-        {"set", {"set", "cpi1=1000"}, "", [](MouseSettings& s) { s.pollingInterval = 8; },
+        {"set",
+         {"set", "cpi1=1000"},
+         "",
+         [](MouseSettings& s) { s.pollingInterval = 8; },
          [](const MouseSettings& s) {
              EXPECT_EQ(s.pollingInterval, 8);
              EXPECT_EQ(s.cpiLevels[0].x, 1000);
          }},
-        {"import", {"import", "-"}, R"({"format": "larkctl-profile", "version": 1, "settings": {"angle-snapping": true}})",
+        {"import",
+         {"import", "-"},
+         R"({"format": "larkctl-profile", "version": 1, "settings": {"angle-snapping": true}})",
          [](MouseSettings& s) { s.rippleControl = 1; },
          [](const MouseSettings& s) {
              EXPECT_EQ(s.rippleControl, 1);
              EXPECT_EQ(s.angleSnapping, 1);
          }},
         // Motion sync from one writer and 8000 Hz from the other never meet in the mouse.
-        {"motion sync over 8000 Hz", {"set", "motion-sync=on"}, "",
+        {"motion sync over 8000 Hz",
+         {"set", "motion-sync=on"},
+         "",
          [](MouseSettings& s) { s.pollingInterval = 1; },
          [](const MouseSettings& s) {
              EXPECT_EQ(s.motionSync, 1);
@@ -589,22 +596,54 @@ TEST_F(SeveralMice, APathWinsOverASerialThatReadsTheSame)
 
 // ---- profiles ----
 
-TEST(Profiles, AValueNoPageOffersIsExportedAsUnknownAndRefusedOnImport)
+// A mouse may hold values that no page or command offers: a backup of it restores them as they
+// were, on the mouse itself or on another one.
+TEST(Profiles, StoredValuesWithoutANameAreExportedAsUnknownAndRestoredExactly)
 {
-    CliRig source;
-    SettingsBlock block = source.mouse.factoryBlock();
-    block[0x0A] = 2;  // angle snapping: neither off nor on
-    source.mouse.setStoredBlock(block);
-    const CliRun exported = source.run({"export"});
-    ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_TRUE(contains(exported.out, "\"angle-snapping\": \"unknown-2\"")) << exported.out;
+    struct Case {
+        const char* label;
+        std::function<void(MouseSettings&)> odd;
+        const char* exported;  // part of the exported profile
+    };
+    const std::vector<Case> cases = {
+        {"switch", [](MouseSettings& s) { s.angleSnapping = 2; }, "\"angle-snapping\": \"unknown-2\""},
+        {"motion sync at 8000 Hz",
+         [](MouseSettings& s) {
+             s.motionSync = 191;
+             s.pollingInterval = 1;
+         },
+         "\"motion-sync\": \"unknown-191\""},
+        {"polling interval", [](MouseSettings& s) { s.pollingInterval = 3; },
+         "\"polling-rate\": \"unknown-interval-3\""},
+        {"lift-off distance", [](MouseSettings& s) { s.liftOffDistance = 9; },
+         "\"lift-off-distance\": \"unknown-9\""},
+        {"level count", [](MouseSettings& s) { s.cpiLevelCount = 0; }, "\"cpi-levels\": \"unknown-0\""},
+        {"filter", [](MouseSettings& s) { s.buttons[MiddleSlot].filter = 30; },
+         "\"middle-multiclick-filter\": \"unknown-30\""},
+        {"cpi",
+         [](MouseSettings& s) {
+             s.cpiLevels[1] = CpiLevel{1, 1234, 30000};
+         },
+         "\"cpi2\": \"unknown-1234x30000\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MouseSettings odd;
+        setDefaults(odd);
+        c.odd(odd);
+        SettingsBlock block{};
+        encodeSettings(odd, block);
+        CliRig source;
+        source.mouse.setStoredBlock(block);
+        const CliRun exported = source.run({"export"});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        EXPECT_TRUE(contains(exported.out, c.exported)) << exported.out;
 
-    CliRig fresh;
-    const CliRun imported = fresh.run({"import", "-"}, exported.out);
-    EXPECT_EQ(imported.code, 5);
-    EXPECT_TRUE(contains(imported.err, "settings.angle-snapping")) << imported.err;
-    EXPECT_TRUE(contains(imported.err, "stdin:")) << imported.err;
-    EXPECT_TRUE(fresh.mouse.frameLog().empty());
+        CliRig fresh;
+        const CliRun imported = fresh.run({"import", "-"}, exported.out);
+        EXPECT_EQ(imported.code, 0) << imported.err;
+        EXPECT_EQ(fresh.mouse.storedBlock(), block);
+    }
 }
 
 TEST(Profiles, ExportedBlockOfAnEditedMouseRestoresByteForByte)
@@ -865,7 +904,8 @@ TEST(OutsideAccess, LarkctlWaitsWhileAnotherProgramExchangesFrames)
     EXPECT_TRUE(waitUntil([&] { return rig.mouse.openDeviceCount() > 0; }));
     EXPECT_FALSE(finished);
     for (const VirtualMouse::Frame& frame : rig.mouse.frameLog())
-        EXPECT_TRUE(frame.direction == VirtualMouse::Direction::Open) << "a frame went out under the window's lock";
+        EXPECT_TRUE(frame.direction == VirtualMouse::Direction::Open)
+            << "a frame went out under the window's lock";
     window.reset();
     larkctl.join();
     EXPECT_EQ(run.code, 0) << run.err;
@@ -886,9 +926,10 @@ TEST(OutsideAccess, CtrlCWhileWaitingCancelsWithNothingWritten)
         cli::Wakeup interrupt;
         CliRun run;
         std::thread larkctl([&] {
-            run = rig.run(command,
-                          R"({"format": "larkctl-profile", "version": 1, "settings": {"cpi1": {"x": 1000, "y": 1000}}})",
-                          nullptr, interrupt.handle());
+            run = rig.run(
+                command,
+                R"({"format": "larkctl-profile", "version": 1, "settings": {"cpi1": {"x": 1000, "y": 1000}}})",
+                nullptr, interrupt.handle());
         });
         EXPECT_TRUE(waitUntil([&] { return rig.mouse.openDeviceCount() > 0; }));
         interrupt.raise();

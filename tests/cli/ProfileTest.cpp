@@ -2,7 +2,9 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "model/AdvancedValues.h"
 #include "model/Profile.h"
 
 using namespace lark;
@@ -154,18 +156,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{"unknown_top_level", validWith("\"settings\"", "\"setting\""), "unknown field 'setting'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+std::size_t lineOf(const std::string& text, const std::string& key)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.find("\"" + key + "\""); ++i)
+        line += text[i] == '\n';
+    return line;
+}
+
+// A value checked on its own and one the rules between settings refuse are both told at their
+// own line, under their settings. name.
 TEST(Profile, NamesTheLineOfTheBadField)
 {
-    const std::string text = validWith("\"polling-rate\": 8000", "\"polling-rate\": 3000");
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < text.find("\"polling-rate\""); ++i)
-        line += text[i] == '\n';
+    struct Case {
+        std::string text;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {validWith("\"polling-rate\": 8000", "\"polling-rate\": 3000"), "polling-rate"},
+        {validWith("\"left-button\": \"LEFT CLICK\"", "\"left-button\": \"DISABLE\""), "left-button"},
+        {validWith("\"motion-sync\": false", "\"motion-sync\": true"), "polling-rate"},
+        {validWith("\"left-multiclick-filter\": 8", "\"left-multiclick-filter\": null"),
+         "left-multiclick-filter"},
+        // Left-handed mode gives the right button the click the profile gives it something else.
+        {validWith("\"left-handed\": false", "\"left-handed\": true"), "right-button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto read = readProfile(c.text, "p.json");
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        const std::string& error = std::get<std::string>(read);
+        EXPECT_EQ(error.rfind("p.json:" + std::to_string(lineOf(c.text, c.key)) + ": settings." + c.key, 0),
+                  0u)
+            << error;
+    }
+}
+
+// What the mouse holds can refuse a profile that is fine on its own: the error still names the
+// field's line.
+TEST(Profile, ARuleTheMouseMeetsNamesTheLineToo)
+{
+    const std::string text = R"({"format": "larkctl-profile", "version": 1,
+ "settings": {
+  "lift-off-distance": "2mm",
+  "left-multiclick-filter": 3}})";
     auto read = readProfile(text, "p.json");
-    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    ASSERT_TRUE(std::holds_alternative<Profile>(read)) << std::get<std::string>(read);
+    MouseSettings settings;
+    setDefaults(settings);
+    settings.buttons[LeftSlot].filter = kSpdtSpeedFilter;
+    const MouseSettings before = settings;
+    std::string error;
+    EXPECT_FALSE(std::get<Profile>(read).applyTo(settings, error));
     EXPECT_EQ(
-        std::get<std::string>(read).rfind("p.json:" + std::to_string(line) + ": settings.polling-rate", 0),
-        0u)
-        << std::get<std::string>(read);
+        error.rfind("p.json:4: settings.left-multiclick-filter is not used while left-spdt is speed", 0), 0u)
+        << error;
+    EXPECT_EQ(settings, before);
 }
 
 }  // namespace

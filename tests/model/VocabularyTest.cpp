@@ -259,6 +259,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"action_unknown", {{"middle-button", "TELEPORT"}}, none, "middle-button: 'TELEPORT'"},
         ErrorCase{"fixed_cpi_on_the_wheel", {{"wheel-up", "fixed-cpi:800"}}, none, "not the wheel"},
         ErrorCase{"given_twice", {{"cpi1", "800"}, {"cpi1", "900"}}, none, "given twice"},
+        // unknown-... gives only values without a name, and only where a setting can hold one.
+        ErrorCase{"unknown_switch_value_with_a_name", {{"motion-sync", "unknown-1"}}, none, "no name"},
+        ErrorCase{"unknown_beyond_a_byte", {{"angle-snapping", "unknown-256"}}, none, "no name"},
+        ErrorCase{"unknown_interval_with_a_name", {{"polling-rate", "unknown-interval-8"}}, none, "no name"},
+        ErrorCase{
+            "unknown_byte_for_an_interval", {{"polling-rate", "unknown-3"}}, none, "unknown-interval-N"},
+        ErrorCase{"unknown_level_count_in_range", {{"cpi-levels", "unknown-4"}}, none, "1 to 4"},
+        ErrorCase{"unknown_filter_that_is_an_spdt_mode",
+                  {{"left-multiclick-filter", "unknown-241"}},
+                  none,
+                  "no name"},
+        ErrorCase{"unknown_lod_with_a_name", {{"lift-off-distance", "unknown-2"}}, none, "1mm, 2mm"},
+        ErrorCase{"unknown_cpi_on_the_grid", {{"cpi1", "unknown-800x800"}}, none, "off the grid"},
+        ErrorCase{"unknown_cpi_beyond_16_bits", {{"cpi1", "unknown-70000x800"}}, none, "off the grid"},
+        ErrorCase{"unknown_left_handed", {{"left-handed", "unknown-2"}}, none, "on, off"},
+        ErrorCase{"unknown_spdt", {{"left-spdt", "unknown-7"}}, none, "off, speed, safe"},
+        ErrorCase{"unknown_filter_under_spdt",
+                  {{"left-multiclick-filter", "unknown-30"}},
+                  [](MouseSettings& s) { s.buttons[0].filter = 0xF1; },
+                  "add left-spdt=off"},
         ErrorCase{"8000_with_motion_sync",
                   {{"motion-sync", "on"}, {"polling-rate", "8000"}},
                   none,
@@ -294,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What show prints, set takes back without changing a thing.
 TEST(SettingNames, EveryShownValueSetsBackToTheSameSettings)
 {
-    std::vector<MouseSettings> mice(5, defaults());
+    std::vector<MouseSettings> mice(7, defaults());
     mice[1].buttons[0].filter = 0xF1;
     mice[1].buttons[1].filter = 0xF0;
     mice[1].motionSync = 1;
@@ -308,6 +328,22 @@ TEST(SettingNames, EveryShownValueSetsBackToTheSameSettings)
     mice[4].buttons[2].filter = 0;
     mice[4].liftOffDistance = 2;
     mice[4].cpiLevelCount = 1;
+    // Stored values that no page or command offers come back as they were.
+    mice[5].angleSnapping = 2;
+    mice[5].rippleControl = 0xFF;
+    mice[5].motionSync = 191;
+    mice[5].slamClickFilter = 7;
+    mice[5].liftOffDistance = 3;
+    mice[5].pollingInterval = 3;
+    mice[5].cpiLevelCount = 7;
+    mice[5].cpiLevels[0] = CpiLevel{1, 1234, 30000};
+    mice[5].cpiLevels[3] = CpiLevel{0, 0, 0};
+    mice[5].buttons[0].filter = 0xF2;
+    mice[5].buttons[2].filter = 30;
+    mice[6].motionSync = 2;
+    mice[6].pollingInterval = 1;
+    mice[6].cpiLevelCount = 0;
+    mice[6].cpiLevels[1] = CpiLevel{0, 800, 800};
     for (std::size_t i = 0; i < mice.size(); ++i) {
         MouseSettings settings = mice[i];
         SettingsEdit edit;
