@@ -252,6 +252,10 @@ struct OpenMouse {
     OpenMouse(Environment& env, const FoundMouse& found)
         : mouse(found), backend(env.backend, found), session(backend, env.sleeper), cancel(env.stop, session)
     {
+        session.setLockWaitNotice([&env] {
+            env.err << "larkctl: another program is using the mouse; waiting for it (Ctrl+C cancels)"
+                    << std::endl;
+        });
     }
     FoundMouse mouse;
     ChosenMouseBackend backend;
@@ -346,15 +350,15 @@ int listCommand(Environment& env, const Options& options)
         const bool denied = outcome == SessionOutcome::PermissionDenied;
         if (version)
             firmware = firmwareVersionText(*version);
-        const std::string access =
-            denied ? "no: " + kAccessFix : (version ? "yes" : "no answer");
+        const std::string access = denied ? "no: " + kAccessFix : (version ? "yes" : "no answer");
         rows.push_back(
             Row{mouse.path, mouse.serialNumber.empty() ? "-" : mouse.serialNumber, firmware, access});
-        list.push_back(ordered_json{{"path", mouse.path},
-                                    {"serial", mouse.serialNumber},
-                                    {"firmware", version ? ordered_json(firmware) : ordered_json(nullptr)},
-                                    {"access", !denied},
-                                    {"udev-rule", denied && kUdevRule ? ordered_json(kUdevRule) : ordered_json(nullptr)}});
+        list.push_back(ordered_json{
+            {"path", mouse.path},
+            {"serial", mouse.serialNumber},
+            {"firmware", version ? ordered_json(firmware) : ordered_json(nullptr)},
+            {"access", !denied},
+            {"udev-rule", denied && kUdevRule ? ordered_json(kUdevRule) : ordered_json(nullptr)}});
     }
     if (options.json) {
         env.out << ordered_json{{"version", kJsonFormatVersion}, {"mice", list}}.dump(2) << '\n';
@@ -636,11 +640,11 @@ int watchCommand(Environment& env, const Options& options, std::string& outputWh
     return ExitDone;
 }
 
-const std::string kExitCodes = std::string("Exit codes: 0 done; 1 usage; 2 no mouse; 3 permission denied (") +
-                               kWhyDenied +
-                               ");\n4 the mouse refused or did not confirm; 5 bad profile or value;\n"
-                               "6 the output could not be written (full disk, closed pipe); 130 cancelled (Ctrl+C),\n"
-                               "nothing written.";
+const std::string kExitCodes =
+    std::string("Exit codes: 0 done; 1 usage; 2 no mouse; 3 permission denied (") + kWhyDenied +
+    ");\n4 the mouse refused or did not confirm; 5 bad profile or value;\n"
+    "6 the output could not be written (full disk, closed pipe); 130 cancelled (Ctrl+C),\n"
+    "nothing written.";
 
 std::string settingsHelp()
 {

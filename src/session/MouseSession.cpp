@@ -40,6 +40,11 @@ MouseSession::~MouseSession()
     stopListener();
 }
 
+void MouseSession::setLockWaitNotice(std::function<void()> notice)
+{
+    lockWaitNotice_ = std::move(notice);
+}
+
 void MouseSession::setEventHandler(EventHandler handler)
 {
     eventHandler_ = std::move(handler);
@@ -88,7 +93,12 @@ bool MouseSession::lockMouse(std::optional<ExchangeLock>& lock)
 {
     if (!link_.hasHandle())
         return true;
-    lock.emplace(link_.path(), [this] {
+    bool waiting = false;
+    lock.emplace(link_.path(), [this, &waiting] {
+        // Asked only while another program holds the lock.
+        if (!waiting && lockWaitNotice_)
+            lockWaitNotice_();
+        waiting = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return stopping_ || cancelling_;
     });
@@ -178,7 +188,8 @@ SessionOutcome MouseSession::removal(const std::string& interfaceName)
     return SessionOutcome::Unplugged;
 }
 
-SessionOutcome MouseSession::arrival(const std::string& interfaceName, const std::function<bool()>& superseded)
+SessionOutcome MouseSession::arrival(const std::string& interfaceName,
+                                     const std::function<bool()>& superseded)
 {
     logHotplug("arrival", interfaceName);
     if (stopping_ || !isMouseInterfaceName(interfaceName) || link_.isConnected())

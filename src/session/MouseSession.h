@@ -43,6 +43,9 @@ public:
     MouseSession& operator=(const MouseSession&) = delete;
 
     void setEventHandler(EventHandler handler);
+    // Called on the driving thread when a flow finds the mouse's exchange lock held by another
+    // program and starts to wait for it (once per wait), so that a waiting front end can say so.
+    void setLockWaitNotice(std::function<void()> notice);
 
     // Start-up: find the mouse, read its version, read its settings, start the event reader.
     SessionOutcome start();
@@ -118,6 +121,7 @@ private:
     SettingsModel model_;
     std::unique_ptr<DeviceEventListener> listener_;
     EventHandler eventHandler_;
+    std::function<void()> lockWaitNotice_;
     std::mutex eventsMutex_;
     std::vector<MouseEvent> arrivedEvents_;
     // Commits this session to sending what changes the mouse, unless a cancel came first.

@@ -86,7 +86,9 @@ protected:
 private:
     class Device : public HidDevice {
     public:
-        Device(std::unique_ptr<HidDevice> inner, HookedMouse& owner) : inner_(std::move(inner)), owner_(owner) {}
+        Device(std::unique_ptr<HidDevice> inner, HookedMouse& owner) : inner_(std::move(inner)), owner_(owner)
+        {
+        }
         int sendFeatureReport(const std::uint8_t* data, std::size_t length) override
         {
             owner_.beforeSend(data, length);
@@ -200,6 +202,41 @@ struct CliRun {
     std::string err;
 };
 
+// Standard error of the run under way, readable from another thread while it runs.
+class SharedTextBuffer : public std::streambuf {
+public:
+    std::string text() const
+    {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        text_.clear();
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof()) {
+            std::lock_guard lock(mutex_);
+            text_ += traits_type::to_char_type(c);
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* data, std::streamsize size) override
+    {
+        std::lock_guard lock(mutex_);
+        text_.append(data, static_cast<std::size_t>(size));
+        return size;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
 // larkctl in-process on one virtual mouse (or a rack of them), with the recording sleeper.
 class CliRig {
 public:
@@ -210,13 +247,14 @@ public:
     {
         std::istringstream in(input);
         std::ostringstream out;
-        std::ostringstream err;
-        cli::Environment environment{backend ? *backend : mouse, sleeper, in,     out, err, runtime.path(),
-                                     nullptr,                      interrupt};
+        errBuffer_.clear();
+        std::ostream err(&errBuffer_);
+        cli::Environment environment{
+            backend ? *backend : mouse, sleeper, in, out, err, runtime.path(), nullptr, interrupt};
         CliRun result;
         result.code = cli::runLarkctl(arguments, environment);
         result.out = out.str();
-        result.err = err.str();
+        result.err = errBuffer_.text();
         return result;
     }
 
@@ -237,10 +275,15 @@ public:
         return count;
     }
     int writes() const { return writesOf(mouse, kCommandWriteSettings); }
+    // What the run under way has written to standard error so far; safe from another thread.
+    std::string errorsSoFar() const { return errBuffer_.text(); }
 
     RecordingSleeper sleeper;
     VirtualMouse mouse;
     TempDir runtime;
+
+private:
+    SharedTextBuffer errBuffer_;
 };
 
 }  // namespace lark::test

@@ -900,8 +900,10 @@ TEST(OutsideAccess, LarkctlWaitsWhileAnotherProgramExchangesFrames)
         run = rig.run({"show"});
         finished = true;
     });
-    // larkctl opened the mouse and stops at its lock: no exchange while the window holds it.
-    EXPECT_TRUE(waitUntil([&] { return rig.mouse.openDeviceCount() > 0; }));
+    // larkctl opened the mouse and stops at its lock, saying so: no exchange while the window
+    // holds it.
+    EXPECT_TRUE(waitUntil([&] { return contains(rig.errorsSoFar(), "another program is using the mouse"); }))
+        << rig.errorsSoFar();
     EXPECT_FALSE(finished);
     for (const VirtualMouse::Frame& frame : rig.mouse.frameLog())
         EXPECT_TRUE(frame.direction == VirtualMouse::Direction::Open)
@@ -909,7 +911,13 @@ TEST(OutsideAccess, LarkctlWaitsWhileAnotherProgramExchangesFrames)
     window.reset();
     larkctl.join();
     EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "larkctl: another program is using the mouse; waiting for it (Ctrl+C cancels)\n");
     EXPECT_EQ(CliRig::writesOf(rig.mouse, kCommandReadSettings), 1);
+
+    // Nobody else holding it, larkctl says nothing of the kind.
+    const CliRun alone = rig.run({"show"});
+    EXPECT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(alone.err, "");
 }
 
 // Ctrl+C while larkctl waits for the mouse: nothing is written, exit 130, said on stderr.
