@@ -20,6 +20,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PlatformOutput.h"
 #include "cli/TerminalText.h"
+#include "cli/UsageText.h"
 #include "cli/WatchWait.h"
 #include "device/Log.h"
 #include "device/MouseCommands.h"
@@ -745,7 +746,7 @@ int runCommand(const std::vector<std::string>& arguments, Environment& env, std:
     } catch (const CLI::CallForVersion& e) {
         return printed(e);
     } catch (const CLI::ParseError& e) {
-        return fail(env, ExitUsage, std::string(e.what()) + " (larkctl --help)");
+        return fail(env, ExitUsage, usageErrorText(e, app));
     }
 
     const Diagnostics diagnostics(env, options.verbose);
@@ -765,7 +766,7 @@ int runCommand(const std::vector<std::string>& arguments, Environment& env, std:
         return resetCommand(env, options);
     if (watch->parsed())
         return watchCommand(env, options, outputWhy);
-    return fail(env, ExitUsage, "A subcommand is required (larkctl --help)");
+    return fail(env, ExitUsage, missingCommandText(app));
 }
 
 }  // namespace
