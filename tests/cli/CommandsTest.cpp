@@ -453,6 +453,30 @@ TEST(CommandsOnTheMouse, AWriteWhoseMouseWentAwayIsToldAsItIs)
     }
 }
 
+// list's table keeps its columns whatever their texts: a serial number beyond ASCII, a firmware
+// named with its raw version.
+TEST(CommandsOnTheMouse, ListColumnsLineUp)
+{
+    CliRig rig;
+    rig.mouse.setSerialNumber("Lärk-Ω 7");
+    rig.mouse.setFirmwareVersion(0x010A);
+    const CliRun list = rig.run({"list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    std::istringstream lines(list.out);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    // Where `part` begins, in characters.
+    auto column = [](const std::string& line, const std::string& part) {
+        const std::string before = line.substr(0, line.find(part));
+        return std::count_if(before.begin(), before.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    EXPECT_EQ(column(header, "SERIAL"), column(row, "Lärk-Ω 7")) << list.out;
+    EXPECT_EQ(column(header, "FIRMWARE"), column(row, "V0.10 (0x010a)")) << list.out;
+    EXPECT_EQ(column(header, "ACCESS"), column(row, "yes")) << list.out;
+}
+
 // ---- several mice ----
 
 class SeveralMice : public testing::Test {
@@ -818,6 +842,48 @@ TEST(Profiles, AnotherFirmwaresProfileIsRefusedOrWithForceWrittenWithoutItsOpaqu
         EXPECT_EQ(rig.mouse.storedBlock()[0x07] == 0x5A, c.opaqueWritten);
         EXPECT_EQ(contains(run.out, "its opaque bytes are not"), c.settingsWritten && !c.opaqueWritten)
             << run.out;
+    }
+}
+
+// Versions with a hex digit above 9 print alike in the window's form ("V0.10" for 0x010a and
+// 0x0010): larkctl names them with the raw version too, in every output and in profiles.
+TEST(Profiles, VersionsThatPrintAlikeAreToldApart)
+{
+    CliRig rig;
+    rig.mouse.setFirmwareVersion(0x010A);
+    const CliRun show = rig.run({"show"});
+    EXPECT_TRUE(contains(show.out, "firmware                   V0.10 (0x010a)\n")) << show.out;
+    EXPECT_EQ(json::parse(rig.run({"show", "--json"}).out)["firmware"], "V0.10 (0x010a)");
+    EXPECT_EQ(json::parse(rig.run({"list", "--json"}).out)["mice"][0]["firmware"], "V0.10 (0x010a)");
+    EXPECT_EQ(json::parse(rig.run({"export"}).out)["firmware"], "V0.10 (0x010a)");
+    EXPECT_TRUE(contains(rig.run({"list"}).out, " V0.10 (0x010a) "));
+
+    struct Case {
+        const char* label;
+        std::uint16_t exportedFrom;
+        std::uint16_t importedOn;
+        std::string err;  // empty: imported
+    };
+    const Case cases[] = {
+        {"0x010a onto 0x0010", 0x010A, 0x0010, "from firmware V0.10 (0x010a), the mouse runs V0.10;"},
+        {"0x0010 onto 0x010a", 0x0010, 0x010A, "from firmware V0.10, the mouse runs V0.10 (0x010a);"},
+        {"0x00ff onto 0xff00", 0x00FF, 0xFF00,
+         "from firmware V0.00 (0x00ff), the mouse runs V0.00 (0xff00);"},
+        {"0x010a onto itself", 0x010A, 0x010A, ""},
+        {"0x0106 onto itself", 0x0106, 0x0106, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CliRig other;
+        other.mouse.setFirmwareVersion(c.exportedFrom);
+        const CliRun exported = other.run({"export"});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        other.mouse.setFirmwareVersion(c.importedOn);
+        ASSERT_EQ(other.run({"set", "cpi1=800"}).code, 0);
+        const CliRun imported = other.run({"import", "-"}, exported.out);
+        EXPECT_EQ(imported.code, c.err.empty() ? 0 : 5) << imported.err;
+        EXPECT_TRUE(contains(imported.err, c.err)) << imported.err;
+        EXPECT_EQ(storedCpiX(other.mouse, 0), c.err.empty() ? 400 : 800);
     }
 }
 
