@@ -611,6 +611,71 @@ TEST_F(SeveralMice, APathWinsOverASerialThatReadsTheSame)
     EXPECT_EQ(storedCpiX(second, 0), 400);
 }
 
+namespace {
+
+// The virtual mouse with its configuration interface at a node of the file system.
+class MouseAtNode : public HidBackend {
+public:
+    MouseAtNode(VirtualMouse& mouse, std::string node) : mouse_(mouse), node_(std::move(node)) {}
+
+    std::vector<HidInterfaceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override
+    {
+        std::vector<HidInterfaceInfo> interfaces = mouse_.enumerate(vendorId, productId);
+        for (HidInterfaceInfo& info : interfaces)
+            if (info.path == configPath())
+                info.path = node_;
+        return interfaces;
+    }
+    std::unique_ptr<HidDevice> open(const std::string& path) override
+    {
+        return mouse_.open(path == node_ ? configPath() : path);
+    }
+    HidError lastOpenError() const override { return mouse_.lastOpenError(); }
+
+private:
+    static std::string configPath() { return VirtualMouse::pathOf(VirtualMouse::Collection::Config); }
+
+    VirtualMouse& mouse_;
+    std::string node_;
+};
+
+}  // namespace
+
+// A path names the node however it is written; a serial number is compared as written.
+TEST(CommandsOnTheMouse, DeviceNamesTheNodeHoweverItsPathIsWritten)
+{
+    CliRig rig;
+    const TempDir dir;
+    std::filesystem::create_directory(dir.path() + "/dev");
+    std::ofstream(dir.path() + "/dev/hidraw1").put('\n');
+    std::filesystem::create_symlink("dev/hidraw1", dir.path() + "/lark");
+    MouseAtNode backend(rig.mouse, dir.path() + "/dev/hidraw1");
+    struct Case {
+        std::string device;
+        int code;
+    };
+    const std::string dirName = std::filesystem::path(dir.path()).filename().string();
+    const Case cases[] = {
+        {dir.path() + "/dev/hidraw1", 0},
+        {dir.path() + "/dev/../dev/hidraw1", 0},
+        {dir.path() + "/../" + dirName + "/dev/hidraw1", 0},
+        {dir.path() + "/dev/./hidraw1", 0},
+        {dir.path() + "//dev//hidraw1", 0},
+        {dir.path() + "/lark", 0},  // a link to the node
+        {dir.path() + "/dev/hidraw2", 2},
+        {dir.path() + "/dev", 2},
+        {"VM0001", 0},
+        {"./VM0001", 2},
+        {"vm0001", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const CliRun run = rig.run({"get", "cpi1", "--device", c.device}, "", &backend);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.out, c.code == 0 ? "400x400\n" : "");
+    }
+}
+
 // ---- profiles ----
 
 TEST(Profiles, AValueNoPageOffersIsExportedAsUnknownAndRefusedOnImport)

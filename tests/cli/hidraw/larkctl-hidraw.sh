@@ -116,6 +116,12 @@ kill -INT "$watcher"
 wait "$watcher" || fail "watch exited $? on SIGINT"
 watcher=""
 
+# --device names the node however its path is written (here /dev/hidrawN is a link to the
+# emulator's node).
+for device in "/dev/../dev/${config#/dev/}" "/dev/.hidemu/${config#/dev/}"; do
+    [ "$("$larkctl" get --device "$device" cpi2)" = 1650x1650 ] || fail "--device $device"
+done
+
 # Completion in an interactive bash, with a mouse whose serial number is a command.
 mkdir "$work/ran"
 "$hidemu" ctl unplug >/dev/null
