@@ -690,6 +690,12 @@ void addGlobalOptions(CLI::App& app, Options& options)
     app.add_option("--device", options.device,
                    "The mouse to use: a hidraw path or a serial number (see list)")
         ->type_name("PATH|SERIAL")
+        ->check([](const std::string& device) {
+            // Not the same as no --device: with one mouse that would quietly take it.
+            return device.empty() ? std::string("an empty value names no mouse; give a path or serial "
+                                                "number as larkctl list shows them")
+                                  : std::string();
+        })
         ->group("Global options");
     app.add_flag("--verbose", options.verbose,
                  "Diagnostics on stderr: each frame, retry and plug event (for a bug report)")
