@@ -101,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     0},
         CommandCase{
+            "set_cpi_rounding_into_range", {"set", "cpi1=26010x30"}, 0, {"400x400 -> 26000x50"}, "", 1, 0},
+        CommandCase{"set_cpi_rounding_out_of_range",
+                    {"set", "cpi1=26025"},
+                    5,
+                    {},
+                    "cpi1: CPI 26025 is out of range (50 to 26000)",
+                    0,
+                    0},
+        CommandCase{
             "set_bad_value", {"set", "polling-rate=3000"}, 5, {}, "polling-rate: '3000' is not one of", 0, 0},
         CommandCase{"set_unknown_name", {"set", "dpi=800"}, 5, {}, "no setting is called 'dpi'", 0, 0},
         CommandCase{"set_contradiction",
