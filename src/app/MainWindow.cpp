@@ -188,10 +188,12 @@ void MainWindow::connectSession()
     SessionRunner& session = device_.session;
     connect(&session, &SessionRunner::busyChanged, this, &MainWindow::onBusyChanged);
     connect(&session, &SessionRunner::connectedChanged, this, &MainWindow::onConnectedChanged);
-    connect(&session, &SessionRunner::firmwareVersionChanged, this, [this](const QString& text) {
-        setValueText(firmwareLabel_, text);
-        log(LogCategory::App, "window shows firmware version ", text.toStdString());
-    });
+    connect(&session, &SessionRunner::firmwareVersionChanged, this,
+            [this](const QString& text, const QString& profileName) {
+                setValueText(firmwareLabel_, text);
+                profileFirmware_ = profileName.toStdString();
+                log(LogCategory::App, "window shows firmware version ", text.toStdString());
+            });
     connect(&session, &SessionRunner::settingsReported, this, &MainWindow::onSettingsReported);
     // larkctl changed the mouse: show what it holds now, with the user's edits still on top.
     if (!device_.outsideWriteDirectory.isEmpty()) {
@@ -514,9 +516,11 @@ bool MainWindow::saveProfileTo(const QString& path)
     model_.updateApplyButton();
     if (!advancedRead || !basicRead)
         return false;
+    // Named as larkctl names it, not as the label shows it, so the two read each other's profiles
+    // and versions the label prints alike stay apart.
     std::optional<std::string> firmware;
-    if (!firmwareLabel_->text().isEmpty())
-        firmware = firmwareLabel_->text().toStdString();
+    if (!profileFirmware_.empty())
+        firmware = profileFirmware_;
     const std::string text = makeProfile(model_.editedSettings, firmware).dump(2) + "\n";
     const std::string error = writeProfileFile(QFile::encodeName(path).toStdString(), text);
     if (!error.empty()) {
@@ -539,7 +543,7 @@ bool MainWindow::loadProfileFrom(const QString& path)
     const auto read = readProfileFile(QFile::encodeName(path).toStdString());
     std::string error;
     MouseSettings edited = model_.editedSettings;
-    const std::string firmware = firmwareLabel_->text().toStdString();
+    const std::string& firmware = profileFirmware_;
     if (const std::string* readError = std::get_if<std::string>(&read))
         error = *readError;
     else if (const Profile& profile = std::get<Profile>(read); profile.fromOtherFirmware(firmware))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/DeviceContext.h"
@@ -118,6 +119,8 @@ private:
 
     QGroupBox* infoGroup_ = nullptr;
     QLabel* firmwareLabel_ = nullptr;
+    // The firmware as profiles name it; empty when no version is known.
+    std::string profileFirmware_;
     QLabel* softwareLabel_ = nullptr;
     QPushButton* factoryResetButton_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -128,11 +129,13 @@ private:
     bool on_;
 };
 
+// The firmware as larkctl names it everywhere, profiles included: a version the window's label
+// would print like another one carries its raw number, so import can tell them apart.
 std::optional<std::string> firmwareVersionOf(const MouseSession& session)
 {
     if (!session.firmwareVersion())
         return std::nullopt;
-    return firmwareVersionText(*session.firmwareVersion());
+    return firmwareVersionName(*session.firmwareVersion());
 }
 
 std::string firmwareText(const MouseSession& session)
@@ -328,6 +331,18 @@ int onMouse(Environment& env, const Options& options, bool writes,
     return command(open);
 }
 
+// Characters, not bytes, of UTF-8 text (a serial number may be any), for the table's columns.
+std::size_t characters(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    return text + std::string(width - std::min(width, characters(text)), ' ');
+}
+
 // ---- the commands ----
 
 int listCommand(Environment& env, const Options& options)
@@ -350,7 +365,7 @@ int listCommand(Environment& env, const Options& options)
         }
         const bool denied = outcome == SessionOutcome::PermissionDenied;
         if (version)
-            firmware = firmwareVersionText(*version);
+            firmware = firmwareVersionName(*version);
         const std::string access = denied ? "no: " + kAccessFix : (version ? "yes" : "no answer");
         rows.push_back(
             Row{mouse.path, mouse.serialNumber.empty() ? "-" : mouse.serialNumber, firmware, access});
@@ -366,14 +381,16 @@ int listCommand(Environment& env, const Options& options)
     } else if (!rows.empty()) {
         std::size_t pathWidth = 4;
         std::size_t serialWidth = 6;
+        std::size_t firmwareWidth = 8;
         for (const Row& row : rows) {
-            pathWidth = std::max(pathWidth, row.path.size());
-            serialWidth = std::max(serialWidth, row.serial.size());
+            pathWidth = std::max(pathWidth, characters(row.path));
+            serialWidth = std::max(serialWidth, characters(row.serial));
+            firmwareWidth = std::max(firmwareWidth, characters(row.firmware));
         }
         auto line = [&](const std::string& a, const std::string& b, const std::string& c,
                         const std::string& d) {
-            env.out << std::left << std::setw(static_cast<int>(pathWidth + 2)) << a
-                    << std::setw(static_cast<int>(serialWidth + 2)) << b << std::setw(10) << c << d << '\n';
+            env.out << padded(a, pathWidth + 2) << padded(b, serialWidth + 2) << padded(c, firmwareWidth + 2)
+                    << d << '\n';
         };
         line("PATH", "SERIAL", "FIRMWARE", "ACCESS");
         for (const Row& row : rows)
@@ -678,6 +695,12 @@ void addGlobalOptions(CLI::App& app, Options& options)
     app.add_option("--device", options.device,
                    "The mouse to use: a hidraw path or a serial number (see list)")
         ->type_name("PATH|SERIAL")
+        ->check([](const std::string& device) {
+            // Not the same as no --device: with one mouse that would quietly take it.
+            return device.empty() ? std::string("an empty value names no mouse; give a path or serial "
+                                                "number as larkctl list shows them")
+                                  : std::string();
+        })
         ->group("Global options");
     app.add_flag("--verbose", options.verbose,
                  "Diagnostics on stderr: each frame, retry and plug event (for a bug report)")

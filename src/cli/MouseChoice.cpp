@@ -1,6 +1,8 @@
 #include "cli/MouseChoice.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "device/DeviceIds.h"
 #include "device/DeviceLink.h"
@@ -27,6 +29,35 @@ bool belongsTo(const HidInterfaceInfo& info, const FoundMouse& mouse, bool share
     return info.serialNumber == mouse.serialNumber;
 }
 
+// What a path leads to, with ".", ".." and links resolved as far as the file system knows them,
+// so that a node named another way is still that node.
+std::string canonicalPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.lexically_normal().string();
+}
+
+// Whether `device` names the interface at `path`: as written or, when it is written as a path
+// (it has a folder in it), once both are made canonical. A serial number never reaches the
+// file system.
+class PathMatch {
+public:
+    explicit PathMatch(const std::string& device) : device_(device)
+    {
+        if (std::filesystem::path(device).has_parent_path())
+            canonical_ = canonicalPath(device);
+    }
+    bool operator()(const std::string& path) const
+    {
+        return path == device_ || (canonical_ && canonicalPath(path) == *canonical_);
+    }
+
+private:
+    std::string device_;
+    std::optional<std::string> canonical_;
+};
+
 }  // namespace
 
 std::vector<FoundMouse> findMice(HidBackend& backend)
@@ -49,11 +80,12 @@ std::vector<FoundMouse> miceNamed(HidBackend& backend, const std::string& device
     const std::vector<HidInterfaceInfo> interfaces = backend.enumerate(kVendorId, kProductId);
     const std::vector<FoundMouse> mice = findMice(backend);
     // A path names one interface, so it wins over a serial number that happens to read the same.
+    const PathMatch namesPath(device);
     std::vector<FoundMouse> named;
     for (const FoundMouse& mouse : mice) {
         const bool shared = serialShared(interfaces, mouse);
         if (std::any_of(interfaces.begin(), interfaces.end(), [&](const HidInterfaceInfo& info) {
-                return info.path == device && belongsTo(info, mouse, shared);
+                return namesPath(info.path) && belongsTo(info, mouse, shared);
             }))
             named.push_back(mouse);
     }

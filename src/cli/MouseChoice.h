@@ -18,8 +18,9 @@ struct FoundMouse {
 // Every mouse with a configuration interface, in enumeration order.
 std::vector<FoundMouse> findMice(HidBackend& backend);
 
-// The mice `device` names: the path of one of its interfaces (which names one mouse) or, when no
-// interface has that path, its serial number (which two mice may share).
+// The mice `device` names: the path of one of its interfaces (which names one mouse; written
+// any way that leads to the same node: "/dev/../dev/hidraw1", a link) or, when no interface has
+// that path, its serial number as written (which two mice may share).
 std::vector<FoundMouse> miceNamed(HidBackend& backend, const std::string& device);
 
 // The backend as one mouse sees it: the enumeration lists only that mouse's interfaces, so a

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "device/DeviceLink.h"
@@ -174,6 +175,19 @@ std::string firmwareVersionText(std::uint16_t version)
     char text[16];
     std::snprintf(text, sizeof text, "V%.2f", static_cast<double>(value));
     return text;
+}
+
+std::string firmwareVersionName(std::uint16_t version)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(version));
+    const std::string text = firmwareVersionText(version);
+    // Digits 0-9 only: distinct versions give distinct decimal numbers, so the text is enough.
+    if (std::string_view(hex).find_first_not_of("0123456789") == std::string_view::npos)
+        return text;
+    char raw[8];
+    std::snprintf(raw, sizeof raw, "0x%04x", static_cast<unsigned>(version));
+    return text + " (" + raw + ")";
 }
 
 }  // namespace lark

@@ -38,6 +38,12 @@ CommandResult writeSettings(DeviceLink& link, const MouseSettings& edited, std::
 CommandResult sendFactoryReset(DeviceLink& link);
 
 // "V1.06" for 0x0106: the hex digits of the version read as a decimal number of hundredths.
+// The window's label. A digit above 9 ends the reading, so versions with one print alike.
 std::string firmwareVersionText(std::uint16_t version);
+
+// The version as larkctl and its profiles name it, which tells every version apart: the label
+// text, followed by the raw version where a hex digit above 9 makes that text ambiguous
+// ("V0.10 (0x010a)" beside 0x0010's "V0.10").
+std::string firmwareVersionName(std::uint16_t version);
 
 }  // namespace lark

@@ -10,15 +10,21 @@ std::string cpiRangeText()
     return std::to_string(kCpiMin) + " to " + std::to_string(kCpiMax) + " in steps of " + std::to_string(kCpiStep);
 }
 
+std::uint64_t roundCpiToGrid(std::uint32_t value)
+{
+    // 64 bits: the largest 32-bit value rounds up past them.
+    const std::uint64_t steps = value / kCpiStep;
+    const std::uint32_t remainder = value % kCpiStep;
+    return kCpiStep * (remainder < kCpiStep / 2 ? steps : steps + 1);
+}
+
 std::uint32_t normalizeCpi(std::uint32_t value)
 {
     if (value < kCpiMin)
         return kCpiMin;
     if (value > kCpiMax)
         return kCpiMax;
-    const std::uint32_t steps = value / kCpiStep;
-    const std::uint32_t remainder = value % kCpiStep;
-    return kCpiStep * (remainder < kCpiStep / 2 ? steps : steps + 1);
+    return static_cast<std::uint32_t>(roundCpiToGrid(value));
 }
 
 std::uint32_t commitTextToCpi(std::string_view text)

@@ -19,8 +19,12 @@ constexpr int kCpiSliderMax = 520;
 // "50 to 26000 in steps of 50", for help texts.
 std::string cpiRangeText();
 
-// Maps any number onto the grid: below 50 gives 50, above 26000 gives 26000, otherwise the
-// nearest multiple of 50 with a remainder of exactly 25 rounding up.
+// The nearest multiple of 50, a remainder of exactly 25 rounding up (24 gives 0, 25 gives 50),
+// whatever the range says.
+std::uint64_t roundCpiToGrid(std::uint32_t value);
+
+// Maps any number onto the grid: below 50 gives 50, above 26000 gives 26000, otherwise
+// roundCpiToGrid.
 std::uint32_t normalizeCpi(std::uint32_t value);
 
 // The value a committed edit takes: empty text gives 50; otherwise the leading integer, with no

@@ -85,11 +85,13 @@ std::optional<std::uint16_t> parseCpi(std::string_view text, std::string& error)
         error = "'" + trimmed + "' is not a CPI value (a number from 50 to 26000)";
         return std::nullopt;
     }
-    if (*number < kCpiMin || *number > kCpiMax) {
+    // Rounded first: what the grid takes into the range is a value the mouse can hold.
+    const std::uint64_t onGrid = roundCpiToGrid(*number);
+    if (onGrid < kCpiMin || onGrid > kCpiMax) {
         error = "CPI " + trimmed + " is out of range (50 to 26000)";
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(normalizeCpi(*number));
+    return static_cast<std::uint16_t>(onGrid);
 }
 
 std::optional<CpiPair> parseCpiPair(std::string_view text, std::string& error)

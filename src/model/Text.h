@@ -18,8 +18,9 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text);
 // A whole hexadecimal number with an optional 0x prefix, at most `maxValue`.
 std::optional<std::uint32_t> parseHex(std::string_view text, std::uint32_t maxValue);
 
-// A CPI value as the Basic page keeps it: inside 50..26000, put on the grid of 50. Nothing
-// with `error` set for text that is no number or lies outside the range.
+// A typed CPI value: put on the grid of 50 (roundCpiToGrid: 824 gives 800, 30 gives 50), then
+// held to 50..26000, so 26010 gives 26000. Nothing with `error` set for text that is no number
+// or lands outside the range (24, 26025).
 std::optional<std::uint16_t> parseCpi(std::string_view text, std::string& error);
 
 struct CpiPair {

@@ -212,6 +212,48 @@ private slots:
         QCOMPARE(rig.writesSent(), 0);
     }
 
+    // 0x010a and 0x0010 both show "V0.10" on the label; their profiles say which they are, in the
+    // window as in larkctl, so each program refuses the other firmware's and takes its own.
+    void versionsThatPrintAlikeAreToldApartBothWays()
+    {
+        QTemporaryDir dir;
+        const QString fromWindow = dir.filePath(QStringLiteral("from-window.json"));
+        const QString fromLarkctl = dir.filePath(QStringLiteral("from-larkctl.json"));
+        WindowRig rig;
+        rig.mouse.setFirmwareVersion(0x010A);
+        rig.start();
+        QCOMPARE(rig.window->firmwareLabel()->text(), QStringLiteral("V0.10"));
+        QVERIFY(rig.window->saveProfileTo(fromWindow));
+
+        struct Case {
+            std::uint16_t version;
+            int code;
+        };
+        for (const Case& c : {Case{0x0010, 5}, Case{0x010A, 0}}) {
+            RecordingSleeper sleeper;
+            VirtualMouse other(sleeper.clock());
+            other.setFirmwareVersion(c.version);
+            std::string errors;
+            QCOMPARE(larkctl(other, sleeper, {"import", fromWindow.toStdString()}, errors), c.code);
+            if (c.code == 0)
+                QCOMPARE(larkctl(other, sleeper, {"export", fromLarkctl.toStdString()}, errors), 0);
+        }
+        QVERIFY(rig.window->loadProfileFrom(fromLarkctl));
+
+        RecordingSleeper sleeper;
+        VirtualMouse other(sleeper.clock());
+        other.setFirmwareVersion(0x0010);
+        std::string errors;
+        QCOMPARE(larkctl(other, sleeper, {"export", fromLarkctl.toStdString()}, errors), 0);
+        QString shown;
+        auto answered = acceptNextMessageBox(&shown);
+        QVERIFY(!rig.window->loadProfileFrom(fromLarkctl));
+        QVERIFY(*answered);
+        QVERIFY2(shown.contains(
+                     QStringLiteral("the profile comes from firmware V0.10, the mouse runs V0.10 (0x010a)")),
+                 qPrintable(shown));
+    }
+
     void profilesWaitForAConnectedMouse()
     {
         WindowRig rig;

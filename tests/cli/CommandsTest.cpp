@@ -101,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     0},
         CommandCase{
+            "set_cpi_rounding_into_range", {"set", "cpi1=26010x30"}, 0, {"400x400 -> 26000x50"}, "", 1, 0},
+        CommandCase{"set_cpi_rounding_out_of_range",
+                    {"set", "cpi1=26025"},
+                    5,
+                    {},
+                    "cpi1: CPI 26025 is out of range (50 to 26000)",
+                    0,
+                    0},
+        CommandCase{
             "set_bad_value", {"set", "polling-rate=3000"}, 5, {}, "polling-rate: '3000' is not one of", 0, 0},
         CommandCase{"set_unknown_name", {"set", "dpi=800"}, 5, {}, "no setting is called 'dpi'", 0, 0},
         CommandCase{"set_contradiction",
@@ -179,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"400x400 -> 800x800", "8000 -> 2000"},
                     "",
                     1,
+                    0},
+        CommandCase{
+            "empty_device", {"--device", "", "show"}, 1, {}, "--device: an empty value names no mouse", 0, 0},
+        CommandCase{"empty_device_after_command",
+                    {"set", "cpi1=800", "--device", ""},
+                    1,
+                    {},
+                    "--device: an empty value names no mouse",
+                    0,
                     0},
         CommandCase{"unknown_device_after_command",
                     {"reset", "--device", "VM0009"},
@@ -501,6 +519,30 @@ TEST(CommandsOnTheMouse, AWriteWhoseMouseWentAwayIsToldAsItIs)
     }
 }
 
+// list's table keeps its columns whatever their texts: a serial number beyond ASCII, a firmware
+// named with its raw version.
+TEST(CommandsOnTheMouse, ListColumnsLineUp)
+{
+    CliRig rig;
+    rig.mouse.setSerialNumber("Lärk-Ω 7");
+    rig.mouse.setFirmwareVersion(0x010A);
+    const CliRun list = rig.run({"list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    std::istringstream lines(list.out);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    // Where `part` begins, in characters.
+    auto column = [](const std::string& line, const std::string& part) {
+        const std::string before = line.substr(0, line.find(part));
+        return std::count_if(before.begin(), before.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    EXPECT_EQ(column(header, "SERIAL"), column(row, "Lärk-Ω 7")) << list.out;
+    EXPECT_EQ(column(header, "FIRMWARE"), column(row, "V0.10 (0x010a)")) << list.out;
+    EXPECT_EQ(column(header, "ACCESS"), column(row, "yes")) << list.out;
+}
+
 // ---- several mice ----
 
 class SeveralMice : public testing::Test {
@@ -633,6 +675,71 @@ TEST_F(SeveralMice, APathWinsOverASerialThatReadsTheSame)
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(storedCpiX(rig.mouse, 0), 800);
     EXPECT_EQ(storedCpiX(second, 0), 400);
+}
+
+namespace {
+
+// The virtual mouse with its configuration interface at a node of the file system.
+class MouseAtNode : public HidBackend {
+public:
+    MouseAtNode(VirtualMouse& mouse, std::string node) : mouse_(mouse), node_(std::move(node)) {}
+
+    std::vector<HidInterfaceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override
+    {
+        std::vector<HidInterfaceInfo> interfaces = mouse_.enumerate(vendorId, productId);
+        for (HidInterfaceInfo& info : interfaces)
+            if (info.path == configPath())
+                info.path = node_;
+        return interfaces;
+    }
+    std::unique_ptr<HidDevice> open(const std::string& path) override
+    {
+        return mouse_.open(path == node_ ? configPath() : path);
+    }
+    HidError lastOpenError() const override { return mouse_.lastOpenError(); }
+
+private:
+    static std::string configPath() { return VirtualMouse::pathOf(VirtualMouse::Collection::Config); }
+
+    VirtualMouse& mouse_;
+    std::string node_;
+};
+
+}  // namespace
+
+// A path names the node however it is written; a serial number is compared as written.
+TEST(CommandsOnTheMouse, DeviceNamesTheNodeHoweverItsPathIsWritten)
+{
+    CliRig rig;
+    const TempDir dir;
+    std::filesystem::create_directory(dir.path() + "/dev");
+    std::ofstream(dir.path() + "/dev/hidraw1").put('\n');
+    std::filesystem::create_symlink("dev/hidraw1", dir.path() + "/lark");
+    MouseAtNode backend(rig.mouse, dir.path() + "/dev/hidraw1");
+    struct Case {
+        std::string device;
+        int code;
+    };
+    const std::string dirName = std::filesystem::path(dir.path()).filename().string();
+    const Case cases[] = {
+        {dir.path() + "/dev/hidraw1", 0},
+        {dir.path() + "/dev/../dev/hidraw1", 0},
+        {dir.path() + "/../" + dirName + "/dev/hidraw1", 0},
+        {dir.path() + "/dev/./hidraw1", 0},
+        {dir.path() + "//dev//hidraw1", 0},
+        {dir.path() + "/lark", 0},  // a link to the node
+        {dir.path() + "/dev/hidraw2", 2},
+        {dir.path() + "/dev", 2},
+        {"VM0001", 0},
+        {"./VM0001", 2},
+        {"vm0001", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const CliRun run = rig.run({"get", "cpi1", "--device", c.device}, "", &backend);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.out, c.code == 0 ? "400x400\n" : "");
+    }
 }
 
 // ---- profiles ----
@@ -898,6 +1005,48 @@ TEST(Profiles, AnotherFirmwaresProfileIsRefusedOrWithForceWrittenWithoutItsOpaqu
         EXPECT_EQ(rig.mouse.storedBlock()[0x07] == 0x5A, c.opaqueWritten);
         EXPECT_EQ(contains(run.out, "its opaque bytes are not"), c.settingsWritten && !c.opaqueWritten)
             << run.out;
+    }
+}
+
+// Versions with a hex digit above 9 print alike in the window's form ("V0.10" for 0x010a and
+// 0x0010): larkctl names them with the raw version too, in every output and in profiles.
+TEST(Profiles, VersionsThatPrintAlikeAreToldApart)
+{
+    CliRig rig;
+    rig.mouse.setFirmwareVersion(0x010A);
+    const CliRun show = rig.run({"show"});
+    EXPECT_TRUE(contains(show.out, "firmware                   V0.10 (0x010a)\n")) << show.out;
+    EXPECT_EQ(json::parse(rig.run({"show", "--json"}).out)["firmware"], "V0.10 (0x010a)");
+    EXPECT_EQ(json::parse(rig.run({"list", "--json"}).out)["mice"][0]["firmware"], "V0.10 (0x010a)");
+    EXPECT_EQ(json::parse(rig.run({"export"}).out)["firmware"], "V0.10 (0x010a)");
+    EXPECT_TRUE(contains(rig.run({"list"}).out, " V0.10 (0x010a) "));
+
+    struct Case {
+        const char* label;
+        std::uint16_t exportedFrom;
+        std::uint16_t importedOn;
+        std::string err;  // empty: imported
+    };
+    const Case cases[] = {
+        {"0x010a onto 0x0010", 0x010A, 0x0010, "from firmware V0.10 (0x010a), the mouse runs V0.10;"},
+        {"0x0010 onto 0x010a", 0x0010, 0x010A, "from firmware V0.10, the mouse runs V0.10 (0x010a);"},
+        {"0x00ff onto 0xff00", 0x00FF, 0xFF00,
+         "from firmware V0.00 (0x00ff), the mouse runs V0.00 (0xff00);"},
+        {"0x010a onto itself", 0x010A, 0x010A, ""},
+        {"0x0106 onto itself", 0x0106, 0x0106, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CliRig other;
+        other.mouse.setFirmwareVersion(c.exportedFrom);
+        const CliRun exported = other.run({"export"});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        other.mouse.setFirmwareVersion(c.importedOn);
+        ASSERT_EQ(other.run({"set", "cpi1=800"}).code, 0);
+        const CliRun imported = other.run({"import", "-"}, exported.out);
+        EXPECT_EQ(imported.code, c.err.empty() ? 0 : 5) << imported.err;
+        EXPECT_TRUE(contains(imported.err, c.err)) << imported.err;
+        EXPECT_EQ(storedCpiX(other.mouse, 0), c.err.empty() ? 400 : 800);
     }
 }
 

@@ -378,5 +378,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionTextTest,
                                            VersionTextCase{0x1A00, "V0.01"},
                                            VersionTextCase{0x0999, "V9.99"}));
 
+// larkctl's name for a version: the label where it tells versions apart, the raw version beside
+// it where a hex digit above 9 makes versions print alike.
+class VersionNameTest : public ::testing::TestWithParam<VersionTextCase> {};
+
+TEST_P(VersionNameTest, TheLabelWithTheRawVersionWhereTheLabelIsAmbiguous)
+{
+    EXPECT_EQ(firmwareVersionName(GetParam().version), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionNameTest,
+    ::testing::Values(VersionTextCase{0x0106, "V1.06"}, VersionTextCase{0x0010, "V0.10"},
+                      VersionTextCase{0x0000, "V0.00"}, VersionTextCase{0x9999, "V99.99"},
+                      VersionTextCase{0x010A, "V0.10 (0x010a)"}, VersionTextCase{0x00FF, "V0.00 (0x00ff)"},
+                      VersionTextCase{0xFF00, "V0.00 (0xff00)"}, VersionTextCase{0xFFFF, "V0.00 (0xffff)"},
+                      VersionTextCase{0x1A00, "V0.01 (0x1a00)"}));
+
 }  // namespace
 }  // namespace lark::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Cpi.h"
+#include "model/Text.h"
 
 using namespace lark;
 
@@ -90,5 +91,48 @@ TEST(CpiSliderMapping, OffGridInputStaysInRange)
     EXPECT_EQ(sliderPositionToCpi(-7), 50u);
     EXPECT_EQ(sliderPositionToCpi(521), 26000u);
 }
+
+// Typed CPI (larkctl, profiles, fixed-CPI actions): put on the grid first, then held to the range,
+// so what rounds into 50..26000 is taken and what rounds out of it is refused.
+struct TypedCase {
+    const char* text;
+    std::optional<std::uint16_t> x;  // nothing: refused
+    std::optional<std::uint16_t> y;
+    const char* error;
+};
+
+class TypedCpi : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedCpi, RoundsOntoTheGridThenChecksTheRange)
+{
+    const TypedCase& c = GetParam();
+    std::string error;
+    const std::optional<CpiPair> pair = parseCpiPair(c.text, error);
+    ASSERT_EQ(pair.has_value(), c.x.has_value()) << '"' << c.text << "\": " << error;
+    if (pair) {
+        EXPECT_EQ(pair->x, *c.x);
+        EXPECT_EQ(pair->y, *c.y);
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedCpi,
+    ::testing::Values(
+        TypedCase{"824", 800, 800, ""}, TypedCase{"825x1224", 850, 1200, ""},
+        TypedCase{"26010", 26000, 26000, ""}, TypedCase{"26024", 26000, 26000, ""},
+        TypedCase{"800x26010", 800, 26000, ""},
+        TypedCase{"25", 50, 50, ""},  // 25 rounds up, as everywhere on the grid
+        TypedCase{"30x74", 50, 50, ""},
+        TypedCase{"26025", std::nullopt, std::nullopt, "CPI 26025 is out of range (50 to 26000)"},
+        TypedCase{"800x26050", std::nullopt, std::nullopt, "CPI 26050 is out of range (50 to 26000)"},
+        TypedCase{"24", std::nullopt, std::nullopt, "CPI 24 is out of range (50 to 26000)"},
+        TypedCase{"0", std::nullopt, std::nullopt, "CPI 0 is out of range (50 to 26000)"},
+        TypedCase{"4294967295", std::nullopt, std::nullopt, "CPI 4294967295 is out of range (50 to 26000)"},
+        TypedCase{"fast", std::nullopt, std::nullopt,
+                  "'fast' is not a CPI value (a number from 50 to 26000)"}),
+    [](const auto& info) { return std::string(info.param.text); });
 
 }  // namespace

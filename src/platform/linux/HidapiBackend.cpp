@@ -1,7 +1,8 @@
 #include "platform/linux/HidapiBackend.h"
 
 #include <cerrno>
-#include <climits>
+#include <clocale>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -16,25 +17,58 @@ namespace lark {
 
 namespace {
 
-// hidapi's texts are wide strings made from the locale's multibyte text; turn them back.
+// hidapi's texts are wide strings of code points (wchar_t is 32 bits here): UTF-8 they become,
+// whatever the locale, which may not be able to spell them.
 std::string narrow(const wchar_t* text)
 {
     if (!text)
         return {};
     std::string out;
-    std::mbstate_t state{};
-    char buffer[MB_LEN_MAX];
     for (const wchar_t* p = text; *p; ++p) {
-        const std::size_t n = std::wcrtomb(buffer, *p, &state);
-        if (n == static_cast<std::size_t>(-1)) {
-            out += '?';
-            state = std::mbstate_t{};
+        auto code = static_cast<std::uint32_t>(*p);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            code = 0xFFFD;  // no character: the replacement character stands for it
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            out.append(buffer, n);
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
     return out;
 }
+
+// hidapi decodes the kernel's UTF-8 texts (the serial number) with the locale's decoder. In the
+// C locale every program starts in, and larkctl stays in, that gives up on the first non-ASCII
+// byte and hands over an empty text. Held around hidapi's calls: this thread decodes UTF-8.
+class Utf8Decoding {
+public:
+    Utf8Decoding()
+    {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8)
+            previous_ = uselocale(utf8);
+    }
+    ~Utf8Decoding()
+    {
+        if (previous_)
+            uselocale(previous_);
+    }
+    Utf8Decoding(const Utf8Decoding&) = delete;
+    Utf8Decoding& operator=(const Utf8Decoding&) = delete;
+
+private:
+    locale_t previous_ = nullptr;
+};
 
 class HidapiDevice : public HidDevice {
 public:
@@ -95,6 +129,7 @@ HidapiBackend::HidapiBackend()
 std::vector<HidInterfaceInfo> HidapiBackend::enumerate(std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidInterfaceInfo> interfaces;
+    const Utf8Decoding decoding;
     hid_device_info* list = hid_enumerate(vendorId, productId);
     for (const hid_device_info* entry = list; entry; entry = entry->next) {
         HidInterfaceInfo info;

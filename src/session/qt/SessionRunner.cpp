@@ -192,9 +192,10 @@ void SessionRunner::deliver(const Report& report)
         emit settingsReported(SettingsReport{report.settings, std::nullopt});
     if (shownVersion_ != report.firmwareVersion) {
         shownVersion_ = report.firmwareVersion;
-        emit firmwareVersionChanged(report.firmwareVersion
-                                        ? QString::fromStdString(firmwareVersionText(*report.firmwareVersion))
-                                        : QString());
+        const std::optional<std::uint16_t>& version = report.firmwareVersion;
+        emit firmwareVersionChanged(
+            version ? QString::fromStdString(firmwareVersionText(*version)) : QString(),
+            version ? QString::fromStdString(firmwareVersionName(*version)) : QString());
     }
     if (shownConnected_ != report.connected) {
         shownConnected_ = report.connected;

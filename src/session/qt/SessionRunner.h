@@ -69,8 +69,9 @@ public:
 signals:
     void busyChanged(bool busy, lark::SessionOperation operation);
     void connectedChanged(bool connected);
-    // Empty when no version is known.
-    void firmwareVersionChanged(const QString& text);
+    // The window's label ("V1.06") and the name profiles carry, which tells apart versions the
+    // label prints alike (firmwareVersionName); both empty when no version is known.
+    void firmwareVersionChanged(const QString& text, const QString& profileName);
     // What the mouse holds changed: read, reset, accepted, or moved by its own button.
     void settingsReported(const lark::SettingsReport& report);
     void outcome(lark::SessionOperation operation, lark::SessionOutcome outcome);

@@ -116,6 +116,21 @@ kill -INT "$watcher"
 wait "$watcher" || fail "watch exited $? on SIGINT"
 watcher=""
 
+# --device names the node however its path is written (here /dev/hidrawN is a link to the
+# emulator's node).
+for device in "/dev/../dev/${config#/dev/}" "/dev/.hidemu/${config#/dev/}"; do
+    [ "$("$larkctl" get --device "$device" cpi2)" = 1650x1650 ] || fail "--device $device"
+done
+
+# A serial number beyond ASCII is listed as it is and names the mouse as written.
+"$hidemu" ctl unplug >/dev/null
+"$hidemu" ctl serial "Lärk-Ω 7" >/dev/null
+"$hidemu" ctl plug >/dev/null  # answers once the node and its sysfs entry are there
+out=$("$larkctl" list) || fail "list exited $?"
+grep -q "^$config  Lärk-Ω 7  V1.06 " <<<"$out" || fail "list with a UTF-8 serial: $out"
+"$larkctl" list --json | grep -Fq '"serial": "Lärk-Ω 7"' || fail "list --json: $("$larkctl" list --json)"
+[ "$("$larkctl" get --device "Lärk-Ω 7" cpi2)" = 1650x1650 ] || fail "--device with a UTF-8 serial"
+
 # Completion in an interactive bash, with a mouse whose serial number is a command.
 mkdir "$work/ran"
 "$hidemu" ctl unplug >/dev/null
