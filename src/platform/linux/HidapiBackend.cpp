@@ -11,6 +11,7 @@
 #include <hidapi/hidapi.h>
 
 #include "device/HidErrorText.h"
+#include "device/Utf8Text.h"
 #include "platform/linux/HidrawReader.h"
 
 namespace lark {
@@ -24,26 +25,8 @@ std::string narrow(const wchar_t* text)
     if (!text)
         return {};
     std::string out;
-    for (const wchar_t* p = text; *p; ++p) {
-        auto code = static_cast<std::uint32_t>(*p);
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            code = 0xFFFD;  // no character: the replacement character stands for it
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
+    for (const wchar_t* p = text; *p; ++p)
+        appendUtf8(out, static_cast<char32_t>(static_cast<std::uint32_t>(*p)));
     return out;
 }
 

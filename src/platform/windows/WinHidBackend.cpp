@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "device/Utf8Text.h"
 #include "platform/windows/WinHidError.h"
 
 namespace lark::win {
@@ -157,23 +158,7 @@ std::string toUtf8(std::wstring_view text)
                 }
             }
         }
-        if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;  // an unpaired surrogate
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        appendUtf8(out, c);  // an unpaired surrogate becomes the replacement character
     }
     return out;
 }
