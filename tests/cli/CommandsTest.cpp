@@ -714,26 +714,29 @@ TEST(CommandsOnTheMouse, DeviceNamesTheNodeHoweverItsPathIsWritten)
     const TempDir dir;
     std::filesystem::create_directory(dir.path() + "/dev");
     std::ofstream(dir.path() + "/dev/hidraw1").put('\n');
-    std::filesystem::create_symlink("dev/hidraw1", dir.path() + "/lark");
     MouseAtNode backend(rig.mouse, dir.path() + "/dev/hidraw1");
     struct Case {
         std::string device;
         int code;
     };
     const std::string dirName = std::filesystem::path(dir.path()).filename().string();
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {dir.path() + "/dev/hidraw1", 0},
         {dir.path() + "/dev/../dev/hidraw1", 0},
         {dir.path() + "/../" + dirName + "/dev/hidraw1", 0},
         {dir.path() + "/dev/./hidraw1", 0},
         {dir.path() + "//dev//hidraw1", 0},
-        {dir.path() + "/lark", 0},  // a link to the node
         {dir.path() + "/dev/hidraw2", 2},
         {dir.path() + "/dev", 2},
         {"VM0001", 0},
         {"./VM0001", 2},
         {"vm0001", 2},
     };
+    // A link to the node, where the system lets a test make one (Windows may not).
+    std::error_code linkError;
+    std::filesystem::create_symlink("dev/hidraw1", dir.path() + "/lark", linkError);
+    if (!linkError)
+        cases.push_back({dir.path() + "/lark", 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         const CliRun run = rig.run({"get", "cpi1", "--device", c.device}, "", &backend);
