@@ -416,6 +416,14 @@ private:
 // A session on the virtual mouse whose waits can bring steps.
 struct SteppedSession {
     SteppedSession() { mouse.setStoredBlock(encoded(storedSettings())); }
+    // Connected, with one edit for APPLY to write.
+    bool startWithAnEdit()
+    {
+        if (session.start() != SessionOutcome::Connected)
+            return false;
+        session.model().editedSettings.rippleControl = 1;
+        return true;
+    }
     SteppingSleeper sleeper;
     VirtualMouse mouse{sleeper.clock()};
     MouseSession session{mouse, sleeper};
@@ -429,8 +437,7 @@ TEST(SessionEvents, EachWriteAttemptWritesTheSettingsAsTheyAreAtThatAttempt)
     SteppingSleeper& sleeper = stepped.sleeper;
     VirtualMouse& mouse = stepped.mouse;
     MouseSession& session = stepped.session;
-    ASSERT_EQ(session.start(), SessionOutcome::Connected);
-    session.model().editedSettings.rippleControl = 1;
+    ASSERT_TRUE(stepped.startWithAnEdit());
     mouse.refuseWrites(1);
     mouse.clearFrameLog();
     // The first write's wait for its answer.
@@ -531,8 +538,7 @@ TEST(SessionTruth, AWriteWhoseMouseWentAwayIsReadBackOnceItReturns)
         SteppingSleeper& sleeper = stepped.sleeper;
         VirtualMouse& mouse = stepped.mouse;
         MouseSession& session = stepped.session;
-        ASSERT_EQ(session.start(), SessionOutcome::Connected);
-        session.model().editedSettings.rippleControl = 1;
+        ASSERT_TRUE(stepped.startWithAnEdit());
         // The first write's wait for its answer; then the wait for the mouse to come back.
         sleeper.duringFirstWaitOf(300, [&] {
             if (!c.stores)
