@@ -26,7 +26,7 @@ std::string narrow(const wchar_t* text)
         return {};
     std::string out;
     for (const wchar_t* p = text; *p; ++p)
-        appendUtf8(out, static_cast<char32_t>(static_cast<std::uint32_t>(*p)));
+        appendUtf8(out, static_cast<char32_t>(*p));  // a negative value is no character either
     return out;
 }
 
